@@ -1,0 +1,15 @@
+#pragma once
+// The derivative function: for the first candidate i >= 2 of the divisor search,
+// x = i * q gives derive(x) = derive(q) * i + derive(i) * q; without one the result
+// is 1. Failures throw run_fault (a trapped floating-point exception, or the stack).
+
+#include <cstdint>
+
+namespace solver {
+
+double derive(double x);
+
+// derive as called with `stack_free` bytes of the stack still free at its entry.
+double derive_with_stack(double x, uint16_t stack_free);
+
+}  // namespace solver

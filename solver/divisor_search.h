@@ -1,0 +1,38 @@
+#pragma once
+// The divisor search of the derivative function: a linear descent from the square
+// root of x, one candidate at a time, to the first candidate i that divides x within
+// DIVISOR_TOLERANCE, or to i = 1 when none of at least 2 does.
+
+#include <cstdint>
+
+#include "ext80.h"
+
+namespace solver {
+
+// The 80-bit extended value nearest to 0.00005, from its ten little-endian bytes
+// 2C 65 19 E2 58 17 B7 D1 F0 3F: 15111572745182864684 * 2^-78, about 5.7e-25 above
+// 0.00005. A remainder measure up to it counts as zero.
+inline constexpr ext80_bits DIVISOR_TOLERANCE_BITS{0x3FF0, 0xD1B71758E219652CULL};
+
+inline ext80 divisor_tolerance() { return ext_from_bits(DIVISOR_TOLERANCE_BITS); }
+
+// The start candidate: the square root of x, truncated toward zero. Traps for a
+// negative x (207) and for a root of 2^31 or more.
+int32_t search_start(ext80 x);
+
+// One candidate of the descent, each step in the working format as the search
+// defines it: v = x / i, t = v truncated, r = |x - t * i|. True when the search ends
+// at i: r <= DIVISOR_TOLERANCE (i divides x), or i < 2. Traps when i = 0 (200, or
+// 207 for x = 0 on the hardware) and when v is 2^31 or more.
+bool candidate_ends_search(ext80 x, int32_t i);
+
+// The literal descent: every candidate from search_start(x) down, each by
+// candidate_ends_search. Returns the candidate it ends at: a divisor of at least 2,
+// or 1. It is the reference model of divisor_search.
+int32_t literal_divisor_search(double x);
+
+// The search that derive uses; it ends at the same candidate, with the same trap,
+// as literal_divisor_search for every x.
+int32_t divisor_search(double x);
+
+}  // namespace solver

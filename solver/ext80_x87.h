@@ -1,0 +1,126 @@
+#pragma once
+// The working format on the x87 floating-point unit, through long double.
+//
+// The unit runs with every exception masked: the flags are computed here from the
+// operands and the result, exactly as the unit raises them for these operations, so
+// that trapping stays a matter of explicit, predictable checks (fp_env.h).
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the hardware working format needs long double with a 64-bit significand "
+              "(80-bit x87 extended); build with -DSOLVER_SOFT_FLOAT=ON on this machine");
+
+namespace solver {
+
+struct ext80 {
+    long double value;
+};
+
+namespace detail {
+inline unsigned ext_sticky = 0;
+
+inline bool is_finite(long double v) { return std::isfinite(v); }
+inline bool is_inf(long double v) { return std::isinf(v); }
+
+// An infinite result of finite operands is an overflow.
+inline ext80 overflow_checked(long double r, long double a, long double b) {
+    if (is_inf(r) && is_finite(a) && is_finite(b)) ext_sticky |= EXT_OVERFLOW;
+    return {r};
+}
+}  // namespace detail
+
+inline unsigned ext_flags() { return detail::ext_sticky; }
+inline void ext_clear_flags() { detail::ext_sticky = 0; }
+inline void ext_raise(unsigned flags) { detail::ext_sticky |= flags; }
+
+// Extended precision (PC = 11b), round to nearest (RC = 00b), all exceptions masked.
+inline void ext_init() {
+    const uint16_t control = 0x037F;
+    asm volatile("fldcw %0" : : "m"(control));
+    ext_clear_flags();
+}
+
+inline ext80 ext_from_double(double d) { return {d}; }
+inline ext80 ext_from_int32(int32_t i) { return {static_cast<long double>(i)}; }
+
+inline ext80 ext_from_bits(ext80_bits b) {
+    ext80 r{};
+    std::memcpy(&r.value, &b.significand, 8);
+    std::memcpy(reinterpret_cast<char*>(&r.value) + 8, &b.sign_exponent, 2);
+    return r;
+}
+
+inline ext80_bits ext_to_bits(ext80 v) {
+    ext80_bits b{};
+    std::memcpy(&b.significand, &v.value, 8);
+    std::memcpy(&b.sign_exponent, reinterpret_cast<const char*>(&v.value) + 8, 2);
+    return b;
+}
+
+inline double ext_to_double(ext80 v) {
+    const double d = static_cast<double>(v.value);
+    if (std::isinf(d) && detail::is_finite(v.value)) detail::ext_sticky |= EXT_OVERFLOW;
+    return d;
+}
+
+inline int32_t ext_to_int32(ext80 v, ext_rounding rounding) {
+    const long double r = rounding == ext_rounding::toward_zero ? std::trunc(v.value)
+                                                                : std::rint(v.value);
+    if (!(r >= -2147483648.0L && r <= 2147483647.0L)) {  // NaN fails both tests
+        detail::ext_sticky |= EXT_INVALID;
+        return std::numeric_limits<int32_t>::min();
+    }
+    return static_cast<int32_t>(r);
+}
+
+inline ext80 ext_round_to_integer(ext80 v) { return {std::rint(v.value)}; }
+
+inline ext80 ext_add(ext80 a, ext80 b) {
+    const long double r = a.value + b.value;
+    if (detail::is_inf(a.value) && detail::is_inf(b.value) && std::signbit(a.value) != std::signbit(b.value))
+        detail::ext_sticky |= EXT_INVALID;
+    return detail::overflow_checked(r, a.value, b.value);
+}
+
+inline ext80 ext_sub(ext80 a, ext80 b) {
+    const long double r = a.value - b.value;
+    if (detail::is_inf(a.value) && detail::is_inf(b.value) && std::signbit(a.value) == std::signbit(b.value))
+        detail::ext_sticky |= EXT_INVALID;
+    return detail::overflow_checked(r, a.value, b.value);
+}
+
+inline ext80 ext_mul(ext80 a, ext80 b) {
+    const long double r = a.value * b.value;
+    if ((a.value == 0 && detail::is_inf(b.value)) || (b.value == 0 && detail::is_inf(a.value)))
+        detail::ext_sticky |= EXT_INVALID;
+    return detail::overflow_checked(r, a.value, b.value);
+}
+
+inline ext80 ext_div(ext80 a, ext80 b) {
+    const long double r = a.value / b.value;
+    if (b.value == 0) {
+        if (a.value == 0) detail::ext_sticky |= EXT_INVALID;
+        else if (detail::is_finite(a.value)) detail::ext_sticky |= EXT_DIVIDE_BY_ZERO;
+        return {r};
+    }
+    if (detail::is_inf(a.value) && detail::is_inf(b.value)) detail::ext_sticky |= EXT_INVALID;
+    return detail::overflow_checked(r, a.value, b.value);
+}
+
+inline ext80 ext_sqrt(ext80 a) {
+    if (a.value < 0) detail::ext_sticky |= EXT_INVALID;
+    return {std::sqrt(a.value)};
+}
+
+inline ext80 ext_neg(ext80 a) { return {-a.value}; }
+inline ext80 ext_abs(ext80 a) { return {std::fabs(a.value)}; }
+
+inline bool ext_less(ext80 a, ext80 b) { return a.value < b.value; }
+inline bool ext_less_equal(ext80 a, ext80 b) { return a.value <= b.value; }
+inline bool ext_equal(ext80 a, ext80 b) { return a.value == b.value; }
+
+}  // namespace solver

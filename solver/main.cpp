@@ -1,0 +1,5 @@
+#include <unistd.h>
+
+#include "main_flow.h"
+
+int main() { solver::run_solver(environ); }

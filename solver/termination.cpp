@@ -1,0 +1,87 @@
+#include "termination.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+
+#include "arithmetic_mode.h"
+#include "ext80.h"
+#include "posix_io.h"
+#include "text_input.h"
+#include "text_output.h"
+
+namespace solver {
+
+namespace {
+
+constexpr uint8_t INTERRUPT_EXIT_CODE = 255;
+
+struct sigaction previous_interrupt_action;
+
+// Ctrl-C: what is buffered goes out, no report, exit status 255. Only
+// async-signal-safe calls: write(2) and _exit(2).
+void break_handler(int) {
+    write_all(1, standard_output.buffer, static_cast<size_t>(standard_output.position));
+    _exit(INTERRUPT_EXIT_CODE);
+}
+
+}  // namespace
+
+void startup(const char* const* environment) {
+    struct sigaction interrupt{};
+    interrupt.sa_handler = break_handler;
+    sigemptyset(&interrupt.sa_mask);
+    interrupt.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &interrupt, &previous_interrupt_action);
+    signal(SIGPIPE, SIG_IGN);
+
+    standard_input = standard_input_stream();
+    standard_output = standard_output_stream();
+
+    set_arithmetic_mode(arithmetic_mode_from_environment(environment));
+    ext_init();
+}
+
+std::array<char, REPORT_LENGTH> run_error_report(uint16_t exit_code, code_location where) {
+    std::array<char, REPORT_LENGTH> r{};
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::memcpy(r.data(), "Runtime error ", 14);
+    const unsigned number = exit_code % 256;
+    r[14] = char('0' + number / 100);
+    r[15] = char('0' + number / 10 % 10);
+    r[16] = char('0' + number % 10);
+    std::memcpy(r.data() + 17, " at ", 4);
+    for (int k = 0; k < 4; ++k) {
+        r[size_t(21 + k)] = HEX[(where.segment >> (12 - 4 * k)) & 0xF];
+        r[size_t(26 + k)] = HEX[(where.offset >> (12 - 4 * k)) & 0xF];
+    }
+    r[25] = ':';
+    std::memcpy(r.data() + 30, ".\r\n", 3);
+    return r;
+}
+
+void stop_program(uint16_t exit_code, std::optional<code_location> where) {
+    // No interrupt may run a second flush from here on; it stays blocked until the end.
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    sigprocmask(SIG_BLOCK, &interrupt, nullptr);
+
+    if (where && where->segment == 0 && where->offset == 0) where.reset();
+    if (const int error = flush_output(standard_output); error != 0 && exit_code == 0) {
+        exit_code = static_cast<uint16_t>(error);
+        where = location_of(failing_point::final_hand_over);
+    }
+    sigaction(SIGINT, &previous_interrupt_action, nullptr);
+
+    if (where) {
+        const auto report = run_error_report(exit_code, *where);
+        write_all(1, reinterpret_cast<const uint8_t*>(report.data()), report.size());
+    }
+    _exit(exit_code % 256);
+}
+
+void run_error(uint16_t error, failing_point where) { stop_program(error, location_of(where)); }
+
+}  // namespace solver
