@@ -1,0 +1,254 @@
+// The built solver as a process: input bytes in, answer bytes and exit status out.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cctype>
+#include <cerrno>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "run_program.h"
+
+namespace {
+
+using solver::testing::run_options;
+using solver::testing::run_program;
+using solver::testing::run_result;
+using solver::testing::stdin_kind;
+using solver::testing::stdout_kind;
+
+run_result solve(const std::string& input, std::vector<std::string> environment = {}) {
+    run_options o;
+    o.input_bytes = input;
+    o.environment = std::move(environment);
+    return run_program(SOLVER_PATH, o);
+}
+
+// The report's text without its location, which the location table fixes.
+std::string report_prefix(int error) {
+    char text[32];
+    std::snprintf(text, sizeof text, "Runtime error %03d at ", error);
+    return text;
+}
+
+void expect_report(const run_result& r, int error, const std::string& context) {
+    EXPECT_EQ(r.exit_status, error % 256) << context;
+    ASSERT_EQ(r.output.size(), 33u) << context << ": '" << r.output << "'";
+    EXPECT_EQ(r.output.substr(0, 21), report_prefix(error % 256)) << context;
+    EXPECT_EQ(r.output[25], ':') << context;
+    EXPECT_EQ(r.output.substr(30), ".\r\n") << context;
+    for (int k : {21, 22, 23, 24, 26, 27, 28, 29})
+        EXPECT_TRUE(std::isdigit(r.output[size_t(k)]) || (r.output[size_t(k)] >= 'A' && r.output[size_t(k)] <= 'F')) << context;
+}
+
+struct answer_case {
+    std::string input;
+    std::string answer;  // the answer line without its CR LF, or empty for an error
+    int error = 0;
+};
+
+const answer_case ANSWER_CASES[] = {
+    {"12 3\r\n", " 80"},
+    {"6 0\r\n", "  6"},
+    {"6 -5\r\n", "  6"},
+    {"6 1\r\n", "  5"},
+    {"6 2\r\n", "  1"},
+    {"6 32767\r\n", "  1"},
+    {"6 70000\r\n", "  1"},   // n = 4464
+    {"6 65536\r\n", "  6"},   // n = 0
+    {"6 100000\r\n", "  6"},  // n = -31072
+    {"1 32767\r\n", "  1"},
+    {"4 32767\r\n", "  4"},
+    {"27 1000\r\n", " 27"},
+    {"3125 5\r\n", "3125"},
+    {"8 27\r\n", "9523075842834432"},
+    {"2.5 0\r\n", "  3"},
+    {"2.5 1\r\n", "  1"},
+    {"6.00001 1\r\n", "  5"},
+    {"0.5 0\r\n", "  1"},
+    {"-4 0\r\n", " -4"},
+    {"", "  0"},
+    {"6", "  6"},
+    {"   \r\n", "  0"},
+    {"1e400 3\r\n", "", 205},
+    {"1e4932 3\r\n", "", 205},
+    {"abc 3\r\n", "", 106},
+    {"6 2147483648\r\n", "", 106},
+    {"1e4933 1\r\n", "", 106},
+    {"0.5 1\r\n", "", 200},
+    {"1e-300 1\r\n", "", 200},
+    {"-4 1\r\n", "", 207},
+    {"4611686018427387904 1\r\n", "", 207},
+    {"2147483659 1\r\n", "", 207},
+};
+
+TEST(SolverEndToEnd, AnswersAndErrors) {
+    for (const answer_case& c : ANSWER_CASES) {
+        const run_result r = solve(c.input);
+        if (c.error) {
+            expect_report(r, c.error, c.input);
+        } else {
+            EXPECT_EQ(r.output, c.answer + "\r\n") << c.input;
+            EXPECT_EQ(r.exit_status, 0) << c.input;
+        }
+    }
+}
+
+TEST(SolverEndToEnd, TheTwentyEighthStepFromEightFails) {
+    expect_report(solve("8 28\r\n"), 207, "8 28");
+}
+
+TEST(SolverEndToEnd, Trajectories) {
+    const struct { int x; std::vector<std::string> values; } runs[] = {
+        {8, {" 12", " 16", " 32", " 80", "176", "368", "752", "1520", "3424", "8592"}},
+        {30, {" 31", "  1", "  1"}},
+        {9, {"  6", "  5", "  1", "  1"}},
+    };
+    for (const auto& run : runs)
+        for (size_t n = 1; n <= run.values.size(); ++n)
+            EXPECT_EQ(solve(std::to_string(run.x) + " " + std::to_string(n) + "\r\n").output, run.values[n - 1] + "\r\n")
+                << run.x << " " << n;
+}
+
+// The variable 87 changes the error number of 0 / 0 and of a conversion out of range.
+TEST(SolverEndToEnd, ArithmeticModeFromTheEnvironment) {
+    const struct { std::vector<std::string> env; int zero, prime, big; } modes[] = {
+        {{}, 207, 207, 207},
+        {{"87=Y"}, 207, 207, 207},
+        {{"87=y"}, 207, 207, 207},
+        {{"87=N"}, 200, 205, 205},
+        {{"87="}, 200, 205, 205},
+        {{"HOME=/", "87=0", "87=Y"}, 200, 205, 205},
+    };
+    for (const auto& m : modes) {
+        const std::string context = m.env.empty() ? "unset" : m.env.back();
+        expect_report(solve("0 1\r\n", m.env), m.zero, context);
+        expect_report(solve("2147483659 1\r\n", m.env), m.prime, context);
+        expect_report(solve("1e19 1\r\n", m.env), m.big, context);
+        expect_report(solve("0.5 1\r\n", m.env), 200, context);
+        expect_report(solve("-4 1\r\n", m.env), 207, context);
+        expect_report(solve("1e400 1\r\n", m.env), 205, context);
+        EXPECT_EQ(solve("12 3\r\n", m.env).output, " 80\r\n") << context;
+    }
+}
+
+TEST(SolverEndToEnd, EveryErrorPointHasItsOwnLocation) {
+    const std::string a = solve("0.5 1").output, b = solve("abc").output, c = solve("1e400").output,
+                      d = solve("-4 1").output, e = solve("2147483659 1").output;
+    std::set<std::string> locations;
+    for (const std::string& r : {a, b, c, d, e}) locations.insert(r.substr(21, 9));
+    EXPECT_EQ(locations.size(), 5u);
+    EXPECT_EQ(a, solve("0.75 1").output) << "the same failing point, the same location";
+}
+
+TEST(SolverEndToEnd, StandardInputADirectoryOrClosed) {
+    run_options dir;
+    dir.input = stdin_kind::path;
+    dir.input_path = "/";
+    expect_report(run_program(SOLVER_PATH, dir), EISDIR, "directory");
+    run_options closed;
+    closed.input = stdin_kind::closed;
+    expect_report(run_program(SOLVER_PATH, closed), EBADF, "closed");
+}
+
+TEST(SolverEndToEnd, StandardOutputAFullDevice) {
+    // A character device: the line end hands the line over, the write fails with
+    // ENOSPC and check_io stops the run; the report cannot be written either.
+    run_options o;
+    o.input_bytes = "12 3\r\n";
+    o.output = stdout_kind::path;
+    o.output_path = "/dev/full";
+    EXPECT_EQ(run_program(SOLVER_PATH, o).exit_status, ENOSPC);
+}
+
+TEST(SolverEndToEnd, StandardOutputAPipeClosedAtTheFarEnd) {
+    // Not a character device: the line goes out when the program stops; the lost line
+    // is a run-time error with EPIPE, never a success.
+    run_options o;
+    o.input_bytes = "12 3\r\n";
+    o.output = stdout_kind::closed_pipe;
+    const run_result r = run_program(SOLVER_PATH, o);
+    EXPECT_EQ(r.signal, 0) << "SIGPIPE is ignored";
+    EXPECT_EQ(r.exit_status, EPIPE);
+}
+
+TEST(SolverEndToEnd, StandardOutputClosed) {
+    run_options o;
+    o.input_bytes = "12 3\r\n";
+    o.output = stdout_kind::closed;
+    EXPECT_EQ(run_program(SOLVER_PATH, o).exit_status, EBADF);
+}
+
+TEST(SolverEndToEnd, StandardOutputAFileGetsTheSameBytes) {
+    char name[] = "/tmp/solver-test-output-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    run_options o;
+    o.input_bytes = "8 27\r\n";
+    o.output = stdout_kind::path;
+    o.output_path = name;
+    EXPECT_EQ(run_program(SOLVER_PATH, o).exit_status, 0);
+    std::ifstream file(name, std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    EXPECT_EQ(content.str(), "9523075842834432\r\n");
+    unlink(name);
+}
+
+TEST(SolverEndToEnd, StandardOutputATerminal) {
+    run_options o;
+    o.input_bytes = "12 3\r\n";
+    o.output = stdout_kind::pseudo_terminal;
+    const run_result ok = run_program(SOLVER_PATH, o);
+    EXPECT_EQ(ok.exit_status, 0);
+    EXPECT_EQ(ok.output, " 80\r\n");
+    o.input_bytes = "0.5 1\r\n";
+    expect_report(run_program(SOLVER_PATH, o), 200, "terminal");
+}
+
+TEST(SolverEndToEnd, InterruptEndsWith255AndNoReport) {
+    // 11^11 is a fixed point whose every application searches some 373000 candidates:
+    // 32767 of them run for seconds, long after the interrupt.
+    run_options busy;
+    busy.input_bytes = "285311670611 32767\r\n";
+    busy.interrupt_after_ms = 300;
+    const run_result during_search = run_program(SOLVER_PATH, busy);
+    EXPECT_EQ(during_search.exit_status, 255);
+    EXPECT_EQ(during_search.output, "");
+
+    run_options waiting;
+    waiting.input = stdin_kind::silent_pipe;
+    waiting.interrupt_after_ms = 200;
+    const run_result during_read = run_program(SOLVER_PATH, waiting);
+    EXPECT_EQ(during_read.exit_status, 255);
+    EXPECT_EQ(during_read.output, "");
+}
+
+// The termination sequence for error numbers that the solver's own failures do not
+// reach: shown and returned modulo 256, after whatever was buffered.
+TEST(TerminationEndToEnd, ReportFormatAndExitStatus) {
+    const struct { std::vector<std::string> args; std::string output; int status; } cases[] = {
+        {{"5", "1", "48"}, "Runtime error 005 at 0001:0048.\r\n", 5},
+        {{"263", "abcd", "ef01"}, "Runtime error 007 at ABCD:EF01.\r\n", 7},
+        {{"512", "2", "3"}, "Runtime error 000 at 0002:0003.\r\n", 0},
+        {{"200", "2", "3A", "12"}, "12Runtime error 200 at 0002:003A.\r\n", 200},
+        {{"0", "0", "0", " 80\r\n"}, " 80\r\n", 0},  // a normal end: no report
+        {{"255", "0", "0"}, "", 255},              // a location 0000:0000 is none
+    };
+    for (const auto& c : cases) {
+        run_options o;
+        o.arguments = c.args;
+        const run_result r = run_program(TERMINATION_DRIVER_PATH, o);
+        EXPECT_EQ(r.output, c.output) << c.args[0];
+        EXPECT_EQ(r.exit_status, c.status) << c.args[0];
+    }
+}
+
+}  // namespace

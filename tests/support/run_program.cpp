@@ -1,0 +1,151 @@
+#include "run_program.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+
+namespace solver::testing {
+
+namespace {
+
+void fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + std::strerror(errno)); }
+
+std::string temporary_file_with(const std::string& bytes) {
+    char name[] = "/tmp/solver-test-input-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) fail("mkstemp");
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) fail("write");
+        done += size_t(n);
+    }
+    close(fd);
+    return name;
+}
+
+}  // namespace
+
+run_result run_program(const std::string& program, const run_options& options) {
+    const std::string input_file =
+        options.input == stdin_kind::bytes ? temporary_file_with(options.input_bytes) : std::string();
+
+    int out[2] = {-1, -1};  // [read end, write end] of the child's standard output
+    if (options.output == stdout_kind::pseudo_terminal) {
+        out[0] = posix_openpt(O_RDWR | O_NOCTTY);
+        if (out[0] < 0 || grantpt(out[0]) != 0 || unlockpt(out[0]) != 0) fail("posix_openpt");
+        out[1] = open(ptsname(out[0]), O_RDWR | O_NOCTTY);
+        if (out[1] < 0) fail("open pts");
+        termios raw{};
+        tcgetattr(out[1], &raw);
+        cfmakeraw(&raw);  // no translation of the bytes written
+        tcsetattr(out[1], TCSANOW, &raw);
+    } else if (options.output != stdout_kind::path && options.output != stdout_kind::closed) {
+        if (pipe(out) != 0) fail("pipe");
+        if (options.output == stdout_kind::closed_pipe) {
+            close(out[0]);
+            out[0] = -1;
+        }
+    }
+
+    int silent[2] = {-1, -1};
+    if (options.input == stdin_kind::silent_pipe && pipe(silent) != 0) fail("pipe");
+
+    std::vector<std::string> argv_strings{program};
+    argv_strings.insert(argv_strings.end(), options.arguments.begin(), options.arguments.end());
+    std::vector<char*> argv, envp;
+    for (auto& s : argv_strings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env_strings = options.environment;
+    for (auto& s : env_strings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+
+    const pid_t child = fork();
+    if (child < 0) fail("fork");
+    if (child == 0) {
+        signal(SIGPIPE, SIG_DFL);
+        signal(SIGINT, SIG_DFL);
+        if (options.input == stdin_kind::closed) {
+            close(0);
+        } else if (options.input == stdin_kind::silent_pipe) {
+            dup2(silent[0], 0);
+            close(silent[0]);
+            close(silent[1]);
+        } else {
+            const int in = open(options.input == stdin_kind::bytes ? input_file.c_str() : options.input_path.c_str(),
+                                O_RDONLY);
+            if (in < 0 || dup2(in, 0) < 0) _exit(126);
+            close(in);
+        }
+        if (options.output == stdout_kind::closed) {
+            close(1);
+        } else if (options.output == stdout_kind::path) {
+            const int o = open(options.output_path.c_str(), O_WRONLY);
+            if (o < 0 || dup2(o, 1) < 0) _exit(126);
+            close(o);
+        } else {
+            dup2(out[1], 1);
+            close(out[1]);
+            if (out[0] >= 0) close(out[0]);
+        }
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+
+    if (out[1] >= 0) close(out[1]);
+    if (silent[0] >= 0) close(silent[0]);
+    run_result result;
+    const auto start = std::chrono::steady_clock::now();
+    bool interrupted = options.interrupt_after_ms < 0;
+    int status = 0;
+    for (;;) {
+        if (!interrupted) {
+            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start);
+            if (waited.count() >= options.interrupt_after_ms) {
+                kill(child, SIGINT);
+                interrupted = true;
+            }
+        }
+        if (out[0] >= 0) {
+            pollfd p{out[0], POLLIN, 0};
+            if (poll(&p, 1, 10) > 0) {
+                char buffer[4096];
+                const ssize_t n = read(out[0], buffer, sizeof buffer);
+                if (n > 0) {
+                    result.output.append(buffer, size_t(n));
+                    continue;
+                }
+                if (options.output != stdout_kind::pseudo_terminal || n == 0) {
+                    close(out[0]);
+                    out[0] = -1;
+                }
+            }
+        } else {
+            usleep(2000);
+        }
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child) break;
+    }
+    // What the child wrote last may still wait in the pipe or terminal.
+    if (out[0] >= 0) {
+        char buffer[4096];
+        fcntl(out[0], F_SETFL, O_NONBLOCK);
+        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, size_t(n));
+        close(out[0]);
+    }
+    if (silent[1] >= 0) close(silent[1]);
+    if (!input_file.empty()) unlink(input_file.c_str());
+    if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    return result;
+}
+
+}  // namespace solver::testing

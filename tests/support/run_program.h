@@ -1,0 +1,32 @@
+#pragma once
+// Runs a built program as a process on given input bytes and captures what it writes
+// to standard output and how it ends.
+
+#include <string>
+#include <vector>
+
+namespace solver::testing {
+
+enum class stdin_kind { bytes, closed, path, silent_pipe };  // silent_pipe: open, never written
+enum class stdout_kind { pipe, path, closed_pipe, pseudo_terminal, closed };
+
+struct run_options {
+    std::vector<std::string> arguments;    // after the program name
+    std::vector<std::string> environment;  // replaces the whole environment
+    stdin_kind input = stdin_kind::bytes;
+    std::string input_bytes;  // with stdin_kind::bytes
+    std::string input_path;   // with stdin_kind::path
+    stdout_kind output = stdout_kind::pipe;
+    std::string output_path;  // with stdout_kind::path
+    int interrupt_after_ms = -1;  // send SIGINT this long after the start
+};
+
+struct run_result {
+    std::string output;  // bytes written to standard output (pipe or terminal)
+    int exit_status = -1;  // -1 when ended by a signal
+    int signal = 0;
+};
+
+run_result run_program(const std::string& program, const run_options& options);
+
+}  // namespace solver::testing
