@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -131,8 +132,12 @@ run_result run_program(const std::string& program, const run_options& options) {
         } else {
             usleep(2000);
         }
-        const pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child) break;
+        rusage usage{};
+        const pid_t done = wait4(child, &status, WNOHANG, &usage);
+        if (done == child) {
+            result.peak_rss_kib = usage.ru_maxrss;
+            break;
+        }
     }
     // What the child wrote last may still wait in the pipe or terminal.
     if (out[0] >= 0) {

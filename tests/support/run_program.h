@@ -25,6 +25,7 @@ struct run_result {
     std::string output;  // bytes written to standard output (pipe or terminal)
     int exit_status = -1;  // -1 when ended by a signal
     int signal = 0;
+    long peak_rss_kib = 0;  // the child's largest resident set
 };
 
 run_result run_program(const std::string& program, const run_options& options);
