@@ -1,5 +1,9 @@
 #include "divisor_search.h"
 
+#include <cassert>
+#include <cmath>
+
+#include "divisor_kernel.h"
 #include "fp_env.h"
 
 namespace solver {
@@ -25,6 +29,56 @@ int32_t literal_divisor_search(double x) {
     return i;
 }
 
-int32_t divisor_search(double x) { return literal_divisor_search(x); }
+namespace {
+
+constexpr double TWO_TO_20 = 1048576.0;
+constexpr double TWO_TO_62 = 4611686018427387904.0;
+
+// Where the candidate steps are exact. Let x be a double with 4 <= x < 2^62 that is
+// whole or at least 2^20, g its granularity (min(1, one unit of x)), k = floor(x),
+// f = x - k, and i a candidate with 2 <= i < 2^31.
+// - v = x / i rounded to 64 bits: x / i lies at least g / i from the next whole
+//   number above it, while the rounding moves it by at most 2^(e-63) / i for
+//   2^e <= x < 2^(e+1), less than g / i. So t = floor(x / i) exactly, and v >= 2^31
+//   exactly when x >= 2^31 * i, that is when k >= 2^31 * i.
+// - t * i <= x < 2^62 is a whole number, exact; x - t * i lies in [0, i) on the grid
+//   of g >= 2^-32 (for x >= 2^20), at most 63 bits: exact too.
+// So r = x mod i = (k mod i) + f, and r <= DIVISOR_TOLERANCE exactly when i divides
+// k and f <= DIVISOR_TOLERANCE (a non-zero k mod i makes r at least 1).
+bool steps_are_exact(double x) {
+    return x >= 4 && x < TWO_TO_62 && (x >= TWO_TO_20 || x == std::floor(x));
+}
+
+}  // namespace
+
+int32_t divisor_search(double x) {
+#if SOLVER_LITERAL_SEARCH
+    return literal_divisor_search(x);  // the build that the benchmarks compare against
+#endif
+    const ext80 xe = ext_from_double(x);
+    const int32_t start = search_start(xe);
+    if (!steps_are_exact(x)) {
+        int32_t i = start;
+        while (!candidate_ends_search(xe, i)) --i;
+        return i;
+    }
+
+    // The same descent with the candidate test done on k in exact arithmetic; every
+    // candidate is still tested, in order, down to the one the search ends at.
+    const double k = std::floor(x);
+    const bool fraction_tolerated = ext_less_equal(ext_from_double(x - k), divisor_tolerance());
+    const auto whole = static_cast<uint64_t>(k);
+    const int64_t failing = static_cast<int64_t>(whole >> 31);  // largest i with k >= 2^31 * i
+    const int64_t lo = failing + 1 > 2 ? failing + 1 : 2;
+    const divisor_kernel kernel = best_divisor_kernel();
+    int64_t i = kernel(whole, start, lo);
+    while (i >= lo && !fraction_tolerated) i = kernel(whole, i - 1, lo);  // i divides k, but x is not whole enough
+
+    // The candidate it ends at (a divisor, the failing candidate, or 1) is tested
+    // literally, so its trap and its location are the literal search's own.
+    [[maybe_unused]] const bool ends = candidate_ends_search(xe, static_cast<int32_t>(i));
+    assert(ends);
+    return static_cast<int32_t>(i);
+}
 
 }  // namespace solver
