@@ -33,6 +33,7 @@ struct text_builder {
 void write_eighteen_digits(ext80 n, digit_string& d) {
     const ext80_bits bits = ext_to_bits(n);
     const int exponent = (bits.sign_exponent & EXPONENT_ALL_ONES) - EXPONENT_BIAS;
+    assert(exponent < 60);  // N < 10^18 < 2^60
     uint64_t v = exponent < 0 ? 0 : bits.significand >> (63 - exponent);
     for (int k = REAL_DIGITS - 1; k >= 0; --k, v /= 10) d.digits[k] = char('0' + v % 10);
     d.length = REAL_DIGITS;
@@ -71,6 +72,14 @@ real_text format_real(ext80 value, int16_t c) {
         const bool infinity = (bits.significand >> 48) == 0x8000;
         if (infinity && negative) out.put('-');
         for (const char* s = infinity ? "INF" : "NAN"; *s; ++s) out.put(*s);
+        return out.text;
+    }
+
+    // An unnormal (exponent field neither zero nor all ones, integer bit clear) is no
+    // value of the working format: the unit refuses it as an operand, and every
+    // operation on it gives the default NaN, so its text is that of a NaN.
+    if (exponent_field != 0 && !(bits.significand >> 63)) {
+        for (const char* s = "NAN"; *s; ++s) out.put(*s);
         return out.text;
     }
 

@@ -252,3 +252,61 @@ TEST(TerminationEndToEnd, ReportFormatAndExitStatus) {
 }
 
 }  // namespace
+
+namespace {
+
+#if SOLVER_SANITIZED
+constexpr long RSS_BOUND_KIB = 256 * 1024;  // the sanitizers' shadow memory counts too
+#else
+constexpr long RSS_BOUND_KIB = 16 * 1024;
+#endif
+
+// A gigabyte of blanks, made as the solver reads it: read through in constant memory,
+// and answered as an empty input.
+TEST(SolverHostileInput, AGigabyteOfBlanks) {
+    run_options o;
+    o.input = stdin_kind::generated_pipe;
+    o.generated_pattern = std::string(64, ' ') + "\t\r\n" + std::string(61, ' ');
+    o.generated_repeats = (uint64_t{1} << 30) / o.generated_pattern.size();
+    const run_result r = run_program(SOLVER_PATH, o);
+    EXPECT_EQ(r.output, "  0\r\n");
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_LT(r.peak_rss_kib, RSS_BOUND_KIB);
+}
+
+TEST(SolverHostileInput, TokensOfAMillionDigits) {
+    const std::string million_zeros(1000000, '0'), million_nines(1000000, '9');
+    // x is the first 64 zeros, n the next 32, and the rest of the line is skipped.
+    EXPECT_EQ(solve(million_zeros + "\r\n").output, "  0\r\n");
+    // n is the 32 nines after the first 64: beyond the 32-bit range.
+    expect_report(solve(million_nines + " 1\r\n"), 106, "nines");
+    // Nothing behind the first line is read.
+    const run_result after = solve("6 1\r\n" + million_nines);
+    EXPECT_EQ(after.output, "  5\r\n");
+    EXPECT_EQ(after.exit_status, 0);
+}
+
+TEST(SolverHostileInput, NulAndHighBytesAndCutLineEnds) {
+    const struct { std::string input; std::string answer; int error; } cases[] = {
+        {std::string("\0\0 6\0\0" "1\0", 8), "  5\r\n", 0},     // NUL separates
+        {std::string("6 1 \xFF\xFE\0\x80", 8), "  5\r\n", 0},   // the rest of the line is skipped unread
+        {"\xFF" "6 1", "", 106},                                 // a high byte belongs to the token
+        {"6 1\xFF", "", 106},
+        {"6\x80 1", "", 106},
+        {"6 1\r", "  5\r\n", 0},                                  // the input ends inside CR LF
+        {"6 1\r\x1A", "  5\r\n", 0},
+        {"\r", "  0\r\n", 0},
+        {"\x1A\x1A\x1A", "  0\r\n", 0},
+    };
+    for (const auto& c : cases) {
+        const run_result r = solve(c.input);
+        if (c.error) {
+            expect_report(r, c.error, "hostile");
+        } else {
+            EXPECT_EQ(r.output, c.answer);
+            EXPECT_EQ(r.exit_status, 0);
+        }
+    }
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace solver::testing {
 
@@ -35,6 +36,7 @@ std::string temporary_file_with(const std::string& bytes) {
 }  // namespace
 
 run_result run_program(const std::string& program, const run_options& options) {
+    signal(SIGPIPE, SIG_IGN);  // a reader that has gone is the writer thread's business
     const std::string input_file =
         options.input == stdin_kind::bytes ? temporary_file_with(options.input_bytes) : std::string();
 
@@ -56,8 +58,9 @@ run_result run_program(const std::string& program, const run_options& options) {
         }
     }
 
-    int silent[2] = {-1, -1};
-    if (options.input == stdin_kind::silent_pipe && pipe(silent) != 0) fail("pipe");
+    int silent[2] = {-1, -1};  // the silent or the generated pipe
+    const bool piped = options.input == stdin_kind::silent_pipe || options.input == stdin_kind::generated_pipe;
+    if (piped && pipe(silent) != 0) fail("pipe");
 
     std::vector<std::string> argv_strings{program};
     argv_strings.insert(argv_strings.end(), options.arguments.begin(), options.arguments.end());
@@ -75,7 +78,7 @@ run_result run_program(const std::string& program, const run_options& options) {
         signal(SIGINT, SIG_DFL);
         if (options.input == stdin_kind::closed) {
             close(0);
-        } else if (options.input == stdin_kind::silent_pipe) {
+        } else if (piped) {
             dup2(silent[0], 0);
             close(silent[0]);
             close(silent[1]);
@@ -102,6 +105,30 @@ run_result run_program(const std::string& program, const run_options& options) {
 
     if (out[1] >= 0) close(out[1]);
     if (silent[0] >= 0) close(silent[0]);
+    std::thread writer;
+    if (options.input == stdin_kind::generated_pipe) {
+        writer = std::thread([&options, fd = silent[1]] {
+            auto put = [fd](const std::string& s) {
+                for (size_t done = 0; done < s.size();) {
+                    const ssize_t n = write(fd, s.data() + done, s.size() - done);
+                    if (n <= 0) return false;  // the reader has gone
+                    done += size_t(n);
+                }
+                return true;
+            };
+            std::string block;
+            while (block.size() < (1u << 16)) block += options.generated_pattern;
+            const uint64_t per_block = block.size() / options.generated_pattern.size();
+            bool open = put(options.input_bytes);
+            for (uint64_t left = options.generated_repeats; open && left > 0;) {
+                const uint64_t n = left < per_block ? left : per_block;
+                open = put(n == per_block ? block : block.substr(0, n * options.generated_pattern.size()));
+                left -= n;
+            }
+            close(fd);
+        });
+        silent[1] = -1;
+    }
     run_result result;
     const auto start = std::chrono::steady_clock::now();
     bool interrupted = options.interrupt_after_ms < 0;
@@ -147,6 +174,7 @@ run_result run_program(const std::string& program, const run_options& options) {
         close(out[0]);
     }
     if (silent[1] >= 0) close(silent[1]);
+    if (writer.joinable()) writer.join();
     if (!input_file.empty()) unlink(input_file.c_str());
     if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);

@@ -2,12 +2,15 @@
 // Runs a built program as a process on given input bytes and captures what it writes
 // to standard output and how it ends.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace solver::testing {
 
-enum class stdin_kind { bytes, closed, path, silent_pipe };  // silent_pipe: open, never written
+// silent_pipe: open, never written; generated_pipe: input_bytes, then generated_repeats
+// times generated_pattern, written through a pipe as the program reads it.
+enum class stdin_kind { bytes, closed, path, silent_pipe, generated_pipe };
 enum class stdout_kind { pipe, path, closed_pipe, pseudo_terminal, closed };
 
 struct run_options {
@@ -16,6 +19,8 @@ struct run_options {
     stdin_kind input = stdin_kind::bytes;
     std::string input_bytes;  // with stdin_kind::bytes
     std::string input_path;   // with stdin_kind::path
+    std::string generated_pattern;
+    uint64_t generated_repeats = 0;
     stdout_kind output = stdout_kind::pipe;
     std::string output_path;  // with stdout_kind::path
     int interrupt_after_ms = -1;  // send SIGINT this long after the start
