@@ -1,6 +1,9 @@
 #include "divisor_kernel.h"
 
+#if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#define SOLVER_HAS_X86_VECTORS 1
+#endif
 
 namespace solver {
 
@@ -13,6 +16,7 @@ int64_t first_divisor_scalar(uint64_t k, int64_t hi, int64_t lo) {
     return lo - 1;
 }
 
+#if SOLVER_HAS_X86_VECTORS
 // Eight candidates per step, in two vectors of four, lane 0 the largest; the first
 // hit in descending order is the lowest set bit of the combined mask.
 __attribute__((target("avx2,fma"))) int64_t first_divisor_avx2(uint64_t k, int64_t hi, int64_t lo) {
@@ -37,6 +41,11 @@ __attribute__((target("avx2,fma"))) int64_t first_divisor_avx2(uint64_t k, int64
 }
 
 bool machine_has_avx2_fma() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"); }
+#else
+// No x86 vector units here: the scalar kernel stands in, and is never chosen over itself.
+int64_t first_divisor_avx2(uint64_t k, int64_t hi, int64_t lo) { return first_divisor_scalar(k, hi, lo); }
+bool machine_has_avx2_fma() { return false; }
+#endif
 
 divisor_kernel best_divisor_kernel() {
     static const divisor_kernel chosen = machine_has_avx2_fma() ? first_divisor_avx2 : first_divisor_scalar;

@@ -24,6 +24,24 @@ namespace detail {
 inline unsigned ext_sticky = 0;
 
 inline bool is_finite(long double v) { return std::isfinite(v); }
+
+// Operands that make the unit raise invalid operation by themselves: signaling NaNs,
+// and encodings that are no values of the format (unnormals, pseudo-infinities and
+// pseudo-NaNs), which it refuses.
+inline bool invalid_operand(long double v) {
+    uint64_t significand;
+    uint16_t sign_exponent;
+    std::memcpy(&significand, &v, 8);
+    std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&v) + 8, 2);
+    const uint16_t e = sign_exponent & 0x7FFF;
+    const bool integer_bit = significand >> 63;
+    if (e == 0x7FFF) return !integer_bit || ((significand << 1) != 0 && !(significand >> 62 & 1));
+    return e != 0 && !integer_bit;
+}
+
+inline void flag_invalid_operands(long double a, long double b) {
+    if (invalid_operand(a) || invalid_operand(b)) ext_sticky |= EXT_INVALID;
+}
 inline bool is_inf(long double v) { return std::isinf(v); }
 
 // An infinite result of finite operands is an overflow.
@@ -44,7 +62,13 @@ inline void ext_init() {
     ext_clear_flags();
 }
 
-inline ext80 ext_from_double(double d) { return {d}; }
+inline ext80 ext_from_double(double d) {
+    uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    if ((bits & 0x7FF8000000000000ULL) == 0x7FF0000000000000ULL && (bits << 12) != 0)
+        detail::ext_sticky |= EXT_INVALID;  // a signaling NaN is loaded quieted
+    return {d};
+}
 inline ext80 ext_from_int32(int32_t i) { return {static_cast<long double>(i)}; }
 
 inline ext80 ext_from_bits(ext80_bits b) {
@@ -62,12 +86,17 @@ inline ext80_bits ext_to_bits(ext80 v) {
 }
 
 inline double ext_to_double(ext80 v) {
+    detail::flag_invalid_operands(v.value, 0);
     const double d = static_cast<double>(v.value);
     if (std::isinf(d) && detail::is_finite(v.value)) detail::ext_sticky |= EXT_OVERFLOW;
     return d;
 }
 
 inline int32_t ext_to_int32(ext80 v, ext_rounding rounding) {
+    if (detail::invalid_operand(v.value)) {
+        detail::ext_sticky |= EXT_INVALID;
+        return std::numeric_limits<int32_t>::min();
+    }
     const long double r = rounding == ext_rounding::toward_zero ? std::trunc(v.value)
                                                                 : std::rint(v.value);
     if (!(r >= -2147483648.0L && r <= 2147483647.0L)) {  // NaN fails both tests
@@ -77,10 +106,14 @@ inline int32_t ext_to_int32(ext80 v, ext_rounding rounding) {
     return static_cast<int32_t>(r);
 }
 
-inline ext80 ext_round_to_integer(ext80 v) { return {std::rint(v.value)}; }
+inline ext80 ext_round_to_integer(ext80 v) {
+    detail::flag_invalid_operands(v.value, 0);
+    return {std::rint(v.value)};
+}
 
 inline ext80 ext_add(ext80 a, ext80 b) {
     const long double r = a.value + b.value;
+    detail::flag_invalid_operands(a.value, b.value);
     if (detail::is_inf(a.value) && detail::is_inf(b.value) && std::signbit(a.value) != std::signbit(b.value))
         detail::ext_sticky |= EXT_INVALID;
     return detail::overflow_checked(r, a.value, b.value);
@@ -88,6 +121,7 @@ inline ext80 ext_add(ext80 a, ext80 b) {
 
 inline ext80 ext_sub(ext80 a, ext80 b) {
     const long double r = a.value - b.value;
+    detail::flag_invalid_operands(a.value, b.value);
     if (detail::is_inf(a.value) && detail::is_inf(b.value) && std::signbit(a.value) == std::signbit(b.value))
         detail::ext_sticky |= EXT_INVALID;
     return detail::overflow_checked(r, a.value, b.value);
@@ -95,6 +129,7 @@ inline ext80 ext_sub(ext80 a, ext80 b) {
 
 inline ext80 ext_mul(ext80 a, ext80 b) {
     const long double r = a.value * b.value;
+    detail::flag_invalid_operands(a.value, b.value);
     if ((a.value == 0 && detail::is_inf(b.value)) || (b.value == 0 && detail::is_inf(a.value)))
         detail::ext_sticky |= EXT_INVALID;
     return detail::overflow_checked(r, a.value, b.value);
@@ -102,6 +137,7 @@ inline ext80 ext_mul(ext80 a, ext80 b) {
 
 inline ext80 ext_div(ext80 a, ext80 b) {
     const long double r = a.value / b.value;
+    detail::flag_invalid_operands(a.value, b.value);
     if (b.value == 0) {
         if (a.value == 0) detail::ext_sticky |= EXT_INVALID;
         else if (detail::is_finite(a.value)) detail::ext_sticky |= EXT_DIVIDE_BY_ZERO;
@@ -112,6 +148,7 @@ inline ext80 ext_div(ext80 a, ext80 b) {
 }
 
 inline ext80 ext_sqrt(ext80 a) {
+    detail::flag_invalid_operands(a.value, 0);
     if (a.value < 0) detail::ext_sticky |= EXT_INVALID;
     return {std::sqrt(a.value)};
 }

@@ -1,6 +1,7 @@
 #include "powers_of_ten.h"
 
 #include <cassert>
+#include <cstddef>
 
 namespace solver {
 
@@ -24,7 +25,7 @@ ext80 scale_by_power_of_ten(ext80 value, int32_t exponent) {
     assert(m < 8 * 1024);  // the set bits of m div 8 must name entries of the table
     ext80 p = ext_from_int32(SMALL_POWERS[m % 8]);
     for (int32_t rest = m / 8, k = 0; rest != 0; rest >>= 1, ++k)
-        if (rest & 1) p = ext_mul(p, ext_from_bits(LARGE_POWERS_OF_TEN[size_t(k)]));
+        if (rest & 1) p = ext_mul(p, ext_from_bits(LARGE_POWERS_OF_TEN[std::size_t(k)]));
     return exponent > 0 ? ext_mul(value, p) : ext_div(value, p);
 }
 

@@ -1,0 +1,417 @@
+// The working format in software. Every finite operand is unpacked to a normalized
+// 64-bit significand and an unbounded exponent, the exact result is formed in 128-bit
+// integers (with a sticky bit for anything below), and round_and_pack rounds it once
+// to nearest, ties to even, on the grid of the 80-bit format, subnormal range included.
+
+#include <bit>
+#include <cstdint>
+#include <utility>
+
+#include "ext80.h"
+
+namespace solver {
+
+namespace {
+
+using u128 = unsigned __int128;
+
+unsigned sticky_flags = 0;
+
+constexpr uint16_t EXPONENT_ALL_ONES = 0x7FFF;
+constexpr int32_t BIAS = 16383;
+constexpr uint64_t INTEGER_BIT = uint64_t{1} << 63;
+constexpr uint64_t QUIET_BIT = uint64_t{1} << 62;
+constexpr ext80 DEFAULT_NAN{0xC000000000000000ull, 0xFFFF};
+
+enum class kind { zero, finite, infinity, quiet_nan, signaling_nan, unsupported };
+
+bool is_nan(kind k) { return k == kind::quiet_nan || k == kind::signaling_nan; }
+uint16_t exponent_field(ext80 v) { return v.sign_exponent & EXPONENT_ALL_ONES; }
+bool sign_of(ext80 v) { return v.sign_exponent >> 15; }
+
+kind kind_of(ext80 v) {
+    const uint16_t e = exponent_field(v);
+    if (e == EXPONENT_ALL_ONES) {
+        if (!(v.significand & INTEGER_BIT)) return kind::unsupported;  // pseudo-infinity or pseudo-NaN
+        if ((v.significand << 1) == 0) return kind::infinity;
+        return v.significand & QUIET_BIT ? kind::quiet_nan : kind::signaling_nan;
+    }
+    if (e == 0) return v.significand == 0 ? kind::zero : kind::finite;  // subnormal or pseudo-denormal
+    return v.significand & INTEGER_BIT ? kind::finite : kind::unsupported;  // unnormal
+}
+
+// A finite non-zero value: significand * 2^(exponent - 63), bit 63 of significand set.
+struct unpacked {
+    bool negative;
+    int32_t exponent;
+    uint64_t significand;
+};
+
+unpacked unpack(ext80 v) {
+    const int32_t e = exponent_field(v) == 0 ? 1 - BIAS : int32_t{exponent_field(v)} - BIAS;
+    const int shift = std::countl_zero(v.significand);
+    return {sign_of(v), e - shift, v.significand << shift};
+}
+
+ext80 make(bool negative, uint16_t field, uint64_t significand) {
+    return {significand, static_cast<uint16_t>((negative ? 0x8000 : 0) | field)};
+}
+ext80 zero_of(bool negative) { return make(negative, 0, 0); }
+ext80 infinity_of(bool negative) { return make(negative, EXPONENT_ALL_ONES, INTEGER_BIT); }
+ext80 quieted(ext80 v) { return {v.significand | QUIET_BIT, v.sign_exponent}; }
+
+ext80 invalid() {
+    sticky_flags |= EXT_INVALID;
+    return DEFAULT_NAN;
+}
+
+// Shifts right by `n`, folding every bit shifted out into bit 0.
+u128 shift_right_jamming(u128 m, int n) {
+    if (n <= 0) return m;
+    if (n >= 128) return m != 0;
+    return (m >> n) | ((m << (128 - n)) != 0);
+}
+
+// The value m * 2^e (m > 0; a set bit 0 may stand for anything smaller), rounded once.
+int leading_zeros(u128 m) {
+    const uint64_t high = uint64_t(m >> 64);
+    return high ? std::countl_zero(high) : 64 + std::countl_zero(uint64_t(m));
+}
+
+ext80 round_and_pack(bool negative, int32_t e, u128 m) {
+    const int lead = 127 - leading_zeros(m);
+    // Normalize so that the leading bit is bit 127: value = (m / 2^127) * 2^(e + lead).
+    m <<= 127 - lead;
+    int32_t biased = e + lead + BIAS;
+    if (biased >= EXPONENT_ALL_ONES) {
+        sticky_flags |= EXT_OVERFLOW;
+        return infinity_of(negative);
+    }
+    if (biased < 1) {  // subnormal: the grid of exponent field 1
+        m = shift_right_jamming(m, 1 - biased);
+        biased = 0;
+    }
+    uint64_t significand = uint64_t(m >> 64);
+    const uint64_t rest = uint64_t(m);
+    const uint64_t half = uint64_t{1} << 63;
+    if (rest > half || (rest == half && (significand & 1))) {
+        if (++significand == 0) {  // carried out of the significand
+            significand = INTEGER_BIT;
+            if (++biased >= EXPONENT_ALL_ONES) {
+                sticky_flags |= EXT_OVERFLOW;
+                return infinity_of(negative);
+            }
+        } else if (biased == 0 && (significand & INTEGER_BIT)) {
+            biased = 1;  // a subnormal rounded up to the smallest normal
+        }
+    }
+    if (biased == 0 && significand == 0) return zero_of(negative);
+    return make(negative, static_cast<uint16_t>(biased), significand);
+}
+
+// The NaN rules of the unit for two operands; true when they decide the result.
+bool nan_operands(ext80 a, ext80 b, kind ka, kind kb, ext80& result) {
+    if (ka == kind::unsupported || kb == kind::unsupported) {
+        result = invalid();
+        return true;
+    }
+    if (!is_nan(ka) && !is_nan(kb)) return false;
+    if (ka == kind::signaling_nan || kb == kind::signaling_nan) sticky_flags |= EXT_INVALID;
+    if (is_nan(ka) && is_nan(kb)) {
+        if (ka != kb) {
+            result = ka == kind::quiet_nan ? a : b;  // a quiet NaN wins over a signaling one
+        } else if (a.significand != b.significand) {
+            result = a.significand > b.significand ? a : b;
+        } else {
+            result = sign_of(a) ? b : a;  // equal significands: the positive one
+        }
+    } else {
+        result = is_nan(ka) ? a : b;
+    }
+    result = quieted(result);
+    return true;
+}
+
+bool nan_operand(ext80 a, kind ka, ext80& result) {
+    if (ka == kind::unsupported) {
+        result = invalid();
+        return true;
+    }
+    if (!is_nan(ka)) return false;
+    if (ka == kind::signaling_nan) sticky_flags |= EXT_INVALID;
+    result = quieted(a);
+    return true;
+}
+
+ext80 add_signed(ext80 a, ext80 b, bool negate_b) {
+    const kind ka = kind_of(a), kb = kind_of(b);
+    ext80 r;
+    if (nan_operands(a, b, ka, kb, r)) return r;
+    const bool sa = sign_of(a), sb = sign_of(b) != negate_b;
+    if (ka == kind::infinity || kb == kind::infinity) {
+        if (ka == kind::infinity && kb == kind::infinity && sa != sb) return invalid();
+        return infinity_of(ka == kind::infinity ? sa : sb);
+    }
+    if (ka == kind::zero && kb == kind::zero) return zero_of(sa && sb);  // +0 unless both are -0
+    if (kb == kind::zero) return round_and_pack(sa, unpack(a).exponent - 63, unpack(a).significand);
+    if (ka == kind::zero) return round_and_pack(sb, unpack(b).exponent - 63, unpack(b).significand);
+
+    unpacked x = unpack(a), y = unpack(b);
+    x.negative = sa;
+    y.negative = sb;
+    if (x.exponent < y.exponent || (x.exponent == y.exponent && x.significand < y.significand)) std::swap(x, y);
+    // |x| >= |y|. Both with 62 bits of room below, one above for the carry.
+    const u128 mx = u128{x.significand} << 62;
+    const u128 my = shift_right_jamming(u128{y.significand} << 62, x.exponent - y.exponent);
+    const int32_t e = x.exponent - 63 - 62;
+    if (x.negative == y.negative) return round_and_pack(x.negative, e, mx + my);
+    const u128 difference = mx - my;
+    if (difference == 0) return zero_of(false);  // x - x is +0 when rounding to nearest
+    return round_and_pack(x.negative, e, difference);
+}
+
+// The value of a finite double as an unpacked 80-bit value; d must be finite, non-zero.
+ext80 exact_from_double_bits(uint64_t bits) {
+    const bool negative = bits >> 63;
+    const int32_t field = int32_t(bits >> 52) & 0x7FF;
+    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+    const uint64_t m = field ? fraction | (uint64_t{1} << 52) : fraction;
+    const int32_t e = (field ? field : 1) - 1023 - 52;
+    return round_and_pack(negative, e, u128{m});  // exact: 53 bits fit 64
+}
+
+uint64_t double_bits(bool negative, uint64_t field, uint64_t fraction) {
+    return (uint64_t{negative} << 63) | (field << 52) | fraction;
+}
+
+// An integer square root of a 128-bit number, and what is left over.
+uint64_t integer_sqrt(u128 m, u128& remainder) {
+    u128 root = 0, rest = m;
+    u128 bit = u128{1} << 126;
+    while (bit > rest) bit >>= 2;
+    while (bit != 0) {
+        if (rest >= root + bit) {
+            rest -= root + bit;
+            root = (root >> 1) + bit;
+        } else {
+            root >>= 1;
+        }
+        bit >>= 2;
+    }
+    remainder = rest;
+    return uint64_t(root);
+}
+
+// |v| rounded to an integer in the given direction, as a significand and exponent
+// field; v finite and non-zero with an exponent below 63.
+ext80 integral_part(ext80 v, bool to_nearest) {
+    const unpacked u = unpack(v);
+    if (u.exponent >= 63) return v;
+    if (u.exponent < -1) {  // |v| < 1/2
+        return zero_of(u.negative);
+    }
+    // value = significand * 2^(exponent - 63): drop the 63 - exponent fraction bits.
+    const int drop = 63 - u.exponent;
+    uint64_t whole = drop >= 64 ? 0 : u.significand >> drop;
+    const uint64_t fraction = drop >= 64 ? u.significand : u.significand << (64 - drop);
+    if (to_nearest) {
+        const uint64_t half = uint64_t{1} << 63;
+        if (fraction > half || (fraction == half && (whole & 1))) ++whole;
+    }
+    if (whole == 0) return zero_of(u.negative);
+    return round_and_pack(u.negative, 0, u128{whole});
+}
+
+}  // namespace
+
+unsigned ext_flags() { return sticky_flags; }
+void ext_clear_flags() { sticky_flags = 0; }
+void ext_raise(unsigned flags) { sticky_flags |= flags; }
+void ext_init() { ext_clear_flags(); }
+
+ext80 ext_from_int32(int32_t i) {
+    if (i == 0) return zero_of(false);
+    const uint64_t magnitude = i < 0 ? 0 - uint64_t(int64_t(i)) : uint64_t(i);
+    return round_and_pack(i < 0, 0, u128{magnitude});
+}
+
+ext80 ext_from_double(double d) {
+    const uint64_t bits = std::bit_cast<uint64_t>(d);
+    const bool negative = bits >> 63;
+    const uint64_t field = (bits >> 52) & 0x7FF, fraction = bits & ((uint64_t{1} << 52) - 1);
+    if (field == 0x7FF) {
+        if (fraction == 0) return infinity_of(negative);
+        const ext80 nan = make(negative, EXPONENT_ALL_ONES, INTEGER_BIT | (fraction << 11));
+        if (!(fraction >> 51)) sticky_flags |= EXT_INVALID;  // a signaling NaN is loaded quieted
+        return quieted(nan);
+    }
+    if (field == 0 && fraction == 0) return zero_of(negative);
+    return exact_from_double_bits(bits);
+}
+
+double ext_to_double(ext80 v) {
+    const kind k = kind_of(v);
+    const bool negative = sign_of(v);
+    switch (k) {
+        case kind::zero: return std::bit_cast<double>(double_bits(negative, 0, 0));
+        case kind::infinity: return std::bit_cast<double>(double_bits(negative, 0x7FF, 0));
+        case kind::unsupported: sticky_flags |= EXT_INVALID; return std::bit_cast<double>(double_bits(true, 0x7FF, uint64_t{1} << 51));
+        case kind::signaling_nan: sticky_flags |= EXT_INVALID; [[fallthrough]];
+        case kind::quiet_nan:
+            return std::bit_cast<double>(double_bits(negative, 0x7FF, ((v.significand >> 11) & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 51)));
+        case kind::finite: break;
+    }
+    // Round the 64-bit significand to 53 bits on the grid of the double's exponent:
+    // value = significand * 2^(exponent - 63); normal doubles have exponents -1022..1023.
+    const unpacked u = unpack(v);
+    int32_t biased = u.exponent + 1023;
+    int drop = 11;  // 64 - 53
+    if (biased < 1) {
+        drop += 1 - biased;
+        biased = 0;
+    }
+    if (biased >= 0x7FF) {
+        sticky_flags |= EXT_OVERFLOW;
+        return std::bit_cast<double>(double_bits(negative, 0x7FF, 0));
+    }
+    // Below the smallest subnormal's half nothing is kept; at exactly half the tie goes
+    // to the even zero.
+    uint64_t kept = 0;
+    bool round_up = false;
+    if (drop == 64) {
+        round_up = u.significand > INTEGER_BIT;
+    } else if (drop < 64) {
+        kept = u.significand >> drop;
+        const uint64_t rest = u.significand << (64 - drop);
+        round_up = rest > INTEGER_BIT || (rest == INTEGER_BIT && (kept & 1));
+    }
+    if (round_up) ++kept;
+    // kept holds the 53-bit significand with its integer bit (bit 52), or a subnormal.
+    if (kept >> 53) {  // carried into a new binade
+        kept >>= 1;
+        ++biased;
+    }
+    if (biased == 0 && (kept >> 52)) biased = 1;  // a subnormal rounded up to the smallest normal
+    if (biased >= 0x7FF) {
+        sticky_flags |= EXT_OVERFLOW;
+        return std::bit_cast<double>(double_bits(negative, 0x7FF, 0));
+    }
+    return std::bit_cast<double>(double_bits(negative, uint64_t(biased), kept & ((uint64_t{1} << 52) - 1)));
+}
+
+int32_t ext_to_int32(ext80 v, ext_rounding rounding) {
+    const kind k = kind_of(v);
+    if (k == kind::zero) return 0;
+    if (k != kind::finite) {
+        sticky_flags |= EXT_INVALID;
+        return INT32_MIN;
+    }
+    const ext80 whole = integral_part(v, rounding == ext_rounding::to_nearest_even);
+    if (kind_of(whole) == kind::zero) return 0;
+    const unpacked u = unpack(whole);
+    if (u.exponent > 31 || (u.exponent == 31 && !(u.negative && u.significand == INTEGER_BIT))) {
+        sticky_flags |= EXT_INVALID;
+        return INT32_MIN;
+    }
+    const uint64_t magnitude = u.significand >> (63 - u.exponent);
+    return u.negative ? int32_t(0 - magnitude) : int32_t(magnitude);
+}
+
+ext80 ext_round_to_integer(ext80 v) {
+    const kind k = kind_of(v);
+    ext80 r;
+    if (nan_operand(v, k, r)) return r;
+    if (k != kind::finite) return v;
+    return integral_part(v, true);
+}
+
+ext80 ext_add(ext80 a, ext80 b) { return add_signed(a, b, false); }
+ext80 ext_sub(ext80 a, ext80 b) { return add_signed(a, b, true); }
+
+ext80 ext_mul(ext80 a, ext80 b) {
+    const kind ka = kind_of(a), kb = kind_of(b);
+    ext80 r;
+    if (nan_operands(a, b, ka, kb, r)) return r;
+    const bool negative = sign_of(a) != sign_of(b);
+    if (ka == kind::infinity || kb == kind::infinity) {
+        if (ka == kind::zero || kb == kind::zero) return invalid();
+        return infinity_of(negative);
+    }
+    if (ka == kind::zero || kb == kind::zero) return zero_of(negative);
+    const unpacked x = unpack(a), y = unpack(b);
+    return round_and_pack(negative, (x.exponent - 63) + (y.exponent - 63), u128{x.significand} * y.significand);
+}
+
+ext80 ext_div(ext80 a, ext80 b) {
+    const kind ka = kind_of(a), kb = kind_of(b);
+    ext80 r;
+    if (nan_operands(a, b, ka, kb, r)) return r;
+    const bool negative = sign_of(a) != sign_of(b);
+    if (ka == kind::infinity) return kb == kind::infinity ? invalid() : infinity_of(negative);
+    if (kb == kind::infinity) return zero_of(negative);
+    if (kb == kind::zero) {
+        if (ka == kind::zero) return invalid();
+        sticky_flags |= EXT_DIVIDE_BY_ZERO;
+        return infinity_of(negative);
+    }
+    if (ka == kind::zero) return zero_of(negative);
+    const unpacked x = unpack(a), y = unpack(b);
+    // floor(x.sig * 2^126 / y.sig) in two steps of 64 bits, the rest as a sticky bit.
+    const u128 n = u128{x.significand} << 64;
+    const u128 q1 = n / y.significand, r1 = n % y.significand;
+    const u128 n2 = r1 << 64;
+    const u128 q2 = n2 / y.significand, r2 = n2 % y.significand;
+    const u128 m = (q1 << 62) | (q2 >> 2) | (((q2 & 3) != 0 || r2 != 0) ? 1 : 0);
+    return round_and_pack(negative, x.exponent - y.exponent - 126, m);
+}
+
+ext80 ext_sqrt(ext80 a) {
+    const kind k = kind_of(a);
+    ext80 r;
+    if (nan_operand(a, k, r)) return r;
+    if (k == kind::zero) return a;  // the square root of -0 is -0
+    if (sign_of(a)) return invalid();
+    if (k == kind::infinity) return a;
+    const unpacked u = unpack(a);
+    // value = M * 2^(2h) with M in [2^126, 2^128): its root r in [2^63, 2^64) is the
+    // significand, rounded up when M - r^2 > r (the exact root is then at least r + 1/2,
+    // and never exactly that).
+    const bool odd = (u.exponent & 1) != 0;
+    const u128 m = u128{u.significand} << (odd ? 64 : 63);
+    const int32_t half_exponent = (u.exponent - (odd ? 127 : 126)) / 2;
+    u128 remainder;
+    const uint64_t root = integer_sqrt(m, remainder);
+    const u128 rounded = u128{root} + (remainder > root ? 1 : 0);
+    return round_and_pack(false, half_exponent, rounded);
+}
+
+namespace {
+// The order of two values that are not NaNs or unsupported: -1, 0 or 1.
+int compare(ext80 a, ext80 b) {
+    const kind ka = kind_of(a), kb = kind_of(b);
+    auto key = [](ext80 v, kind k) -> std::pair<int, u128> {
+        // Magnitude as (class, exponent and significand), with zero lowest.
+        if (k == kind::zero) return {0, 0};
+        if (k == kind::infinity) return {2, 0};
+        const unpacked u = unpack(v);
+        return {1, (u128(uint32_t(u.exponent + 100000)) << 64) | u.significand};
+    };
+    const auto x = key(a, ka), y = key(b, kb);
+    const bool zero_a = ka == kind::zero, zero_b = kb == kind::zero;
+    if (zero_a && zero_b) return 0;
+    const bool na = sign_of(a) && !zero_a, nb = sign_of(b) && !zero_b;
+    if (na != nb) return na ? -1 : 1;
+    const int magnitude = x < y ? -1 : (y < x ? 1 : 0);
+    return na ? -magnitude : magnitude;
+}
+bool unordered(ext80 a, ext80 b) {
+    const kind ka = kind_of(a), kb = kind_of(b);
+    return is_nan(ka) || is_nan(kb) || ka == kind::unsupported || kb == kind::unsupported;
+}
+}  // namespace
+
+bool ext_less(ext80 a, ext80 b) { return !unordered(a, b) && compare(a, b) < 0; }
+bool ext_less_equal(ext80 a, ext80 b) { return !unordered(a, b) && compare(a, b) <= 0; }
+bool ext_equal(ext80 a, ext80 b) { return !unordered(a, b) && compare(a, b) == 0; }
+
+}  // namespace solver
