@@ -24,6 +24,7 @@ namespace detail {
 inline unsigned ext_sticky = 0;
 
 inline bool is_finite(long double v) { return std::isfinite(v); }
+inline bool is_inf(long double v) { return std::isinf(v); }
 
 // Operands that make the unit raise invalid operation by themselves: signaling NaNs,
 // and encodings that are no values of the format (unnormals, pseudo-infinities and
@@ -42,7 +43,6 @@ inline bool invalid_operand(long double v) {
 inline void flag_invalid_operands(long double a, long double b) {
     if (invalid_operand(a) || invalid_operand(b)) ext_sticky |= EXT_INVALID;
 }
-inline bool is_inf(long double v) { return std::isinf(v); }
 
 // An infinite result of finite operands is an overflow.
 inline ext80 overflow_checked(long double r, long double a, long double b) {

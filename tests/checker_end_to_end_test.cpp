@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "memory_bound.h"
 #include "run_program.h"
 
 namespace {
@@ -127,12 +128,6 @@ TEST_F(CheckerEndToEnd, ADirectoryHoldsNoInteger) {
     EXPECT_EQ(check({dir, dir, ans}).output, wrong("none 5"));
 }
 
-#if SOLVER_SANITIZED
-constexpr long RSS_BOUND_KIB = 256 * 1024;  // the sanitizers' shadow memory counts too
-#else
-constexpr long RSS_BOUND_KIB = 16 * 1024;
-#endif
-
 // 50 MB of digits, and 50 MB of blanks before a number: read through in bounded memory.
 TEST_F(CheckerEndToEnd, HugeFilesInBoundedMemory) {
     const size_t size = 50u << 20;
@@ -141,10 +136,10 @@ TEST_F(CheckerEndToEnd, HugeFilesInBoundedMemory) {
     const std::string ans = file("ans", "42\n");
     run_result r = check({ans, digits, digits});
     EXPECT_EQ(r.output, CORRECT);
-    EXPECT_LT(r.peak_rss_kib, RSS_BOUND_KIB);
+    EXPECT_LT(r.peak_rss_kib, solver::testing::RSS_BOUND_KIB);
     r = check({ans, blanks, ans});
     EXPECT_EQ(r.output, CORRECT);
-    EXPECT_LT(r.peak_rss_kib, RSS_BOUND_KIB);
+    EXPECT_LT(r.peak_rss_kib, solver::testing::RSS_BOUND_KIB);
     r = check({ans, digits, ans});
     EXPECT_EQ(r.output, wrong(std::string(40, '9') + "...[" + std::to_string(size) + " digits] 42"));
 }

@@ -9,7 +9,6 @@
 
 #include <bit>
 #include <cstdlib>
-#include <functional>
 #include <random>
 
 #include "ext80.h"

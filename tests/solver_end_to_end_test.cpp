@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "memory_bound.h"
 #include "run_program.h"
 
 namespace {
@@ -255,12 +256,6 @@ TEST(TerminationEndToEnd, ReportFormatAndExitStatus) {
 
 namespace {
 
-#if SOLVER_SANITIZED
-constexpr long RSS_BOUND_KIB = 256 * 1024;  // the sanitizers' shadow memory counts too
-#else
-constexpr long RSS_BOUND_KIB = 16 * 1024;
-#endif
-
 // A gigabyte of blanks, made as the solver reads it: read through in constant memory,
 // and answered as an empty input.
 TEST(SolverHostileInput, AGigabyteOfBlanks) {
@@ -271,7 +266,7 @@ TEST(SolverHostileInput, AGigabyteOfBlanks) {
     const run_result r = run_program(SOLVER_PATH, o);
     EXPECT_EQ(r.output, "  0\r\n");
     EXPECT_EQ(r.exit_status, 0);
-    EXPECT_LT(r.peak_rss_kib, RSS_BOUND_KIB);
+    EXPECT_LT(r.peak_rss_kib, solver::testing::RSS_BOUND_KIB);
 }
 
 TEST(SolverHostileInput, TokensOfAMillionDigits) {

@@ -1,0 +1,13 @@
+#pragma once
+// The peak resident memory that a program reading a huge input may reach: a few MiB
+// of its own; under the sanitizers their shadow memory counts as well.
+
+namespace solver::testing {
+
+#if SOLVER_SANITIZED
+inline constexpr long RSS_BOUND_KIB = 256 * 1024;
+#else
+inline constexpr long RSS_BOUND_KIB = 16 * 1024;
+#endif
+
+}  // namespace solver::testing
