@@ -22,11 +22,18 @@ bool candidate_ends_search(ext80 x, int32_t i) {
     return ext_less_equal(r, divisor_tolerance()) || i < 2;
 }
 
+namespace {
+
+int32_t descend_literally(ext80 x, int32_t i) {
+    while (!candidate_ends_search(x, i)) --i;
+    return i;
+}
+
+}  // namespace
+
 int32_t literal_divisor_search(double x) {
     const ext80 xe = ext_from_double(x);
-    int32_t i = search_start(xe);
-    while (!candidate_ends_search(xe, i)) --i;
-    return i;
+    return descend_literally(xe, search_start(xe));
 }
 
 namespace {
@@ -57,11 +64,7 @@ int32_t divisor_search(double x) {
 #endif
     const ext80 xe = ext_from_double(x);
     const int32_t start = search_start(xe);
-    if (!steps_are_exact(x)) {
-        int32_t i = start;
-        while (!candidate_ends_search(xe, i)) --i;
-        return i;
-    }
+    if (!steps_are_exact(x)) return descend_literally(xe, start);
 
     // The same descent with the candidate test done on k in exact arithmetic; every
     // candidate is still tested, in order, down to the one the search ends at.

@@ -41,6 +41,7 @@ kind kind_of(ext80 v) {
 }
 
 // A finite non-zero value: significand * 2^(exponent - 63), bit 63 of significand set.
+// unpack takes only finite non-zero values.
 struct unpacked {
     bool negative;
     int32_t exponent;
@@ -143,6 +144,13 @@ bool nan_operand(ext80 a, kind ka, ext80& result) {
     return true;
 }
 
+// A finite non-zero value with the given sign, in its canonical encoding: x + 0 is x
+// itself, but a pseudo-denormal comes out as the normal value it stands for.
+ext80 canonical(ext80 v, bool negative) {
+    const unpacked u = unpack(v);
+    return round_and_pack(negative, u.exponent - 63, u.significand);
+}
+
 ext80 add_signed(ext80 a, ext80 b, bool negate_b) {
     const kind ka = kind_of(a), kb = kind_of(b);
     ext80 r;
@@ -153,8 +161,8 @@ ext80 add_signed(ext80 a, ext80 b, bool negate_b) {
         return infinity_of(ka == kind::infinity ? sa : sb);
     }
     if (ka == kind::zero && kb == kind::zero) return zero_of(sa && sb);  // +0 unless both are -0
-    if (kb == kind::zero) return round_and_pack(sa, unpack(a).exponent - 63, unpack(a).significand);
-    if (ka == kind::zero) return round_and_pack(sb, unpack(b).exponent - 63, unpack(b).significand);
+    if (kb == kind::zero) return canonical(a, sa);
+    if (ka == kind::zero) return canonical(b, sb);
 
     unpacked x = unpack(a), y = unpack(b);
     x.negative = sa;
