@@ -7,7 +7,6 @@ namespace {
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }  // the "C" locale's white space
 
-// The significant digits of one stream's first integer, one at a time.
 // Byte access to a stream's buffer, without the formatted-input overhead per byte. A
 // failing read (a directory, a device error) reads as the end of the file, as it
 // ends a formatted extraction.
@@ -20,47 +19,41 @@ struct byte_source {
             return std::char_traits<char>::eof();
         }
     }
-    void sbumpc() { buffer.sbumpc(); }
+    // Consumes the byte looked at and looks at the next.
+    int advance() {
+        buffer.sbumpc();
+        return sgetc();
+    }
 };
 
+// The significant digits of one stream's first integer, one at a time.
 struct digit_reader {
     byte_source in;
     first_integer value;
-    bool ended = false;
+    int look;  // the byte looked at and not yet consumed
 
-    explicit digit_reader(std::istream& stream) : in{*stream.rdbuf()} {
-        int c = in.sgetc();
-        while (is_space(c)) {
-            in.sbumpc();
-            c = in.sgetc();
-        }
+    explicit digit_reader(std::istream& stream) : in{*stream.rdbuf()}, look(in.sgetc()) {
+        while (is_space(look)) look = in.advance();
         bool minus = false;
-        if (c == '+' || c == '-') {
-            minus = c == '-';
-            in.sbumpc();
-            c = in.sgetc();
+        if (look == '+' || look == '-') {
+            minus = look == '-';
+            look = in.advance();
         }
-        while (c == '0') {
+        while (look == '0') {
             value.present = true;
-            in.sbumpc();
-            c = in.sgetc();
+            look = in.advance();
         }
-        value.present = value.present || is_digit(c);
-        value.negative = minus && is_digit(c);  // after the zeros: a non-zero value follows
-        ended = !is_digit(c);
+        value.present = value.present || is_digit(look);
+        value.negative = minus && is_digit(look);  // after the zeros: a non-zero value follows
     }
 
-    // The next significant digit, or -1 after the last.
+    // The next significant digit, or -1 after the last. Nothing behind the number is read.
     int next() {
-        if (ended) return -1;
-        const int c = in.sgetc();
-        if (!is_digit(c)) {
-            ended = true;
-            return -1;
-        }
-        in.sbumpc();
+        if (!is_digit(look)) return -1;
+        const int c = look;
         if (value.head.size() < SHOWN_DIGITS_MAX) value.head.push_back(char(c));
         ++value.digits;
+        look = in.advance();
         return c;
     }
 };

@@ -29,15 +29,6 @@ int32_t descend_literally(ext80 x, int32_t i) {
     return i;
 }
 
-}  // namespace
-
-int32_t literal_divisor_search(double x) {
-    const ext80 xe = ext_from_double(x);
-    return descend_literally(xe, search_start(xe));
-}
-
-namespace {
-
 constexpr double TWO_TO_20 = 1048576.0;
 constexpr double TWO_TO_62 = 4611686018427387904.0;
 
@@ -57,6 +48,11 @@ bool steps_are_exact(double x) {
 }
 
 }  // namespace
+
+int32_t literal_divisor_search(double x) {
+    const ext80 xe = ext_from_double(x);
+    return descend_literally(xe, search_start(xe));
+}
 
 int32_t divisor_search(double x) {
 #if SOLVER_LITERAL_SEARCH

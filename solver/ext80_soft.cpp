@@ -178,7 +178,7 @@ ext80 add_signed(ext80 a, ext80 b, bool negate_b) {
     return round_and_pack(x.negative, e, difference);
 }
 
-// The value of a finite double as an unpacked 80-bit value; d must be finite, non-zero.
+// The 80-bit value of a finite, non-zero double, given by its bits.
 ext80 exact_from_double_bits(uint64_t bits) {
     const bool negative = bits >> 63;
     const int32_t field = int32_t(bits >> 52) & 0x7FF;
@@ -188,8 +188,13 @@ ext80 exact_from_double_bits(uint64_t bits) {
     return round_and_pack(negative, e, u128{m});  // exact: 53 bits fit 64
 }
 
-uint64_t double_bits(bool negative, uint64_t field, uint64_t fraction) {
-    return (uint64_t{negative} << 63) | (field << 52) | fraction;
+double make_double(bool negative, uint64_t field, uint64_t fraction) {
+    return std::bit_cast<double>((uint64_t{negative} << 63) | (field << 52) | fraction);
+}
+
+double double_overflow(bool negative) {
+    sticky_flags |= EXT_OVERFLOW;
+    return make_double(negative, 0x7FF, 0);
 }
 
 // An integer square root of a 128-bit number, and what is left over.
@@ -210,8 +215,8 @@ uint64_t integer_sqrt(u128 m, u128& remainder) {
     return uint64_t(root);
 }
 
-// |v| rounded to an integer in the given direction, as a significand and exponent
-// field; v finite and non-zero with an exponent below 63.
+// v rounded to an integer, to nearest with ties to even or toward zero, keeping its
+// sign; v finite and non-zero.
 ext80 integral_part(ext80 v, bool to_nearest) {
     const unpacked u = unpack(v);
     if (u.exponent >= 63) return v;
@@ -221,7 +226,7 @@ ext80 integral_part(ext80 v, bool to_nearest) {
     // value = significand * 2^(exponent - 63): drop the 63 - exponent fraction bits.
     const int drop = 63 - u.exponent;
     uint64_t whole = drop >= 64 ? 0 : u.significand >> drop;
-    const uint64_t fraction = drop >= 64 ? u.significand : u.significand << (64 - drop);
+    const uint64_t fraction = u.significand << (64 - drop);  // drop is 1..64
     if (to_nearest) {
         const uint64_t half = uint64_t{1} << 63;
         if (fraction > half || (fraction == half && (whole & 1))) ++whole;
@@ -261,12 +266,12 @@ double ext_to_double(ext80 v) {
     const kind k = kind_of(v);
     const bool negative = sign_of(v);
     switch (k) {
-        case kind::zero: return std::bit_cast<double>(double_bits(negative, 0, 0));
-        case kind::infinity: return std::bit_cast<double>(double_bits(negative, 0x7FF, 0));
-        case kind::unsupported: sticky_flags |= EXT_INVALID; return std::bit_cast<double>(double_bits(true, 0x7FF, uint64_t{1} << 51));
+        case kind::zero: return make_double(negative, 0, 0);
+        case kind::infinity: return make_double(negative, 0x7FF, 0);
+        case kind::unsupported: sticky_flags |= EXT_INVALID; return make_double(true, 0x7FF, uint64_t{1} << 51);
         case kind::signaling_nan: sticky_flags |= EXT_INVALID; [[fallthrough]];
         case kind::quiet_nan:
-            return std::bit_cast<double>(double_bits(negative, 0x7FF, ((v.significand >> 11) & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 51)));
+            return make_double(negative, 0x7FF, ((v.significand >> 11) & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 51));
         case kind::finite: break;
     }
     // Round the 64-bit significand to 53 bits on the grid of the double's exponent:
@@ -278,10 +283,7 @@ double ext_to_double(ext80 v) {
         drop += 1 - biased;
         biased = 0;
     }
-    if (biased >= 0x7FF) {
-        sticky_flags |= EXT_OVERFLOW;
-        return std::bit_cast<double>(double_bits(negative, 0x7FF, 0));
-    }
+    if (biased >= 0x7FF) return double_overflow(negative);
     // Below the smallest subnormal's half nothing is kept; at exactly half the tie goes
     // to the even zero.
     uint64_t kept = 0;
@@ -300,11 +302,8 @@ double ext_to_double(ext80 v) {
         ++biased;
     }
     if (biased == 0 && (kept >> 52)) biased = 1;  // a subnormal rounded up to the smallest normal
-    if (biased >= 0x7FF) {
-        sticky_flags |= EXT_OVERFLOW;
-        return std::bit_cast<double>(double_bits(negative, 0x7FF, 0));
-    }
-    return std::bit_cast<double>(double_bits(negative, uint64_t(biased), kept & ((uint64_t{1} << 52) - 1)));
+    if (biased >= 0x7FF) return double_overflow(negative);
+    return make_double(negative, uint64_t(biased), kept & ((uint64_t{1} << 52) - 1));
 }
 
 int32_t ext_to_int32(ext80 v, ext_rounding rounding) {
