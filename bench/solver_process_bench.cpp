@@ -1,27 +1,62 @@
-// Whole solver processes on the heavy inputs, side by side with a build of the
-// literal search: the wall time of one run from input bytes to answer.
+// Whole solver processes, side by side: this build, a build of the literal search, and
+// (when the environment variable SOLVER_BASELINE names one) another solver binary,
+// such as a build of an earlier commit. The wall time of one run from input bytes to
+// answer, on the heavy inputs and on light ones that must not get slower.
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "run_program.h"
 
 namespace {
 
-void run_solver(benchmark::State& state, const char* program, const char* input) {
+void run_solver(benchmark::State& state, const std::string& program, const std::string& input,
+                const std::string& expected_output) {
     solver::testing::run_options options;
     options.input_bytes = input;
-    for (auto _ : state) benchmark::DoNotOptimize(solver::testing::run_program(program, options).exit_status);
+    for (auto _ : state) {
+        const solver::testing::run_result result = solver::testing::run_program(program, options);
+        if (result.output.compare(0, expected_output.size(), expected_output) != 0)
+            state.SkipWithError(("unexpected output: " + result.output).c_str());
+    }
 }
 
-#define SOLVER_CASE(name, input, iterations)                                                      \
-    BENCHMARK_CAPTURE(run_solver, name##_fast, SOLVER_PATH, input)                               \
-        ->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(iterations);                   \
-    BENCHMARK_CAPTURE(run_solver, name##_literal, SOLVER_LITERAL_PATH, input)                    \
-        ->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)
+struct solver_case {
+    const char* name;
+    const char* input;
+    const char* output;  // what the output starts with
+    bool heavy;  // a run of the literal search takes seconds
+};
 
-SOLVER_CASE(fails_after_5e8_candidates, "1152921504606832768 1\r\n", 5);
-SOLVER_CASE(divisor_after_2_9e8_candidates, "1152921481412389504 1\r\n", 5);
-SOLVER_CASE(eight_28, "8 28\r\n", 20);
-BENCHMARK_CAPTURE(run_solver, small_12_3, SOLVER_PATH, "12 3\r\n")->UseRealTime()->Unit(benchmark::kMillisecond);
+const solver_case CASES[] = {
+    {"fails_after_5e8_candidates", "1152921504606832768 1\r\n", "Runtime error 207 ", true},
+    {"divisor_after_2_9e8_candidates", "1152921481412389504 1\r\n", "4035225373475842560\r\n", true},
+    {"eight_28", "8 28\r\n", "Runtime error 207 ", true},
+    {"small_12_3", "12 3\r\n", " 80\r\n", false},
+    {"prime_below_2_40_fails_after_1e6_candidates", "999999999989 1\r\n", "Runtime error 207 ", false},
+    {"below_2_40_divisor_at_the_first_candidate", "1099511627775 1\r\n", "1033244583710\r\n", false},
+    {"two_60_divisor_at_the_first_candidate", "1152921504606846976 1\r\n", "34587645138205409300\r\n", false},
+};
+
+// Registers every case for the programs at hand; the literal build runs heavy cases once.
+[[maybe_unused]] const bool registered = [] {
+    struct program {
+        const char* label;
+        std::string path;
+    };
+    std::vector<program> programs{{"fast", SOLVER_PATH}, {"literal", SOLVER_LITERAL_PATH}};
+    if (const char* baseline = std::getenv("SOLVER_BASELINE")) programs.push_back({"baseline", baseline});
+    for (const solver_case& c : CASES) {
+        for (const program& p : programs) {
+            auto* b = benchmark::RegisterBenchmark((std::string(c.name) + "/" + p.label).c_str(), run_solver, p.path,
+                                                   std::string(c.input), std::string(c.output));
+            b->UseRealTime()->Unit(benchmark::kMillisecond);
+            if (c.heavy) b->Iterations(p.label == std::string("literal") ? 1 : 5);
+        }
+    }
+    return true;
+}();
 
 }  // namespace

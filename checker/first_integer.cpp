@@ -12,10 +12,12 @@ bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }  // the "C
 // ends a formatted extraction.
 struct byte_source {
     std::streambuf& buffer;
+    bool failed = false;
     int sgetc() {
         try {
             return buffer.sgetc();
         } catch (...) {
+            failed = true;
             return std::char_traits<char>::eof();
         }
     }
@@ -62,16 +64,31 @@ struct digit_reader {
 
 comparison compare_first_integers(std::istream& contestant, std::istream& answer) {
     digit_reader a(contestant), b(answer);
-    bool same_digits = true;
+    comparison r;
+    digit_difference& d = r.difference;
+    char before[CONTEXT_DIGITS];  // the last common digits, the one at position p at (p - 1) % CONTEXT_DIGITS
+    uint64_t position = 0;
     for (;;) {
         const int da = a.next(), db = b.next();
         if (da < 0 && db < 0) break;
-        if (da != db) same_digits = false;
+        ++position;
+        if (d.position == 0) {
+            if (da == db) {
+                before[(position - 1) % CONTEXT_DIGITS] = char(da);
+                continue;
+            }
+            d.position = position;
+            const uint64_t kept = position - 1 < CONTEXT_DIGITS ? position - 1 : CONTEXT_DIGITS;
+            for (uint64_t p = position - kept; p < position; ++p) d.before.push_back(before[(p - 1) % CONTEXT_DIGITS]);
+        }
+        if (da >= 0 && d.contestant.size() < CONTEXT_DIGITS) d.contestant.push_back(char(da));
+        if (db >= 0 && d.answer.size() < CONTEXT_DIGITS) d.answer.push_back(char(db));
     }
-    comparison r;
     r.contestant = a.value;
+    r.contestant.read_failed = a.in.failed;
     r.answer = b.value;
-    r.equal = a.value.present && b.value.present && same_digits && a.value.negative == b.value.negative;
+    r.answer.read_failed = b.in.failed;
+    r.equal = a.value.present && b.value.present && d.position == 0 && a.value.negative == b.value.negative;
     return r;
 }
 
@@ -82,6 +99,25 @@ std::string shown_value(const first_integer& value) {
     text += value.head;
     if (value.digits > value.head.size()) text += "...[" + std::to_string(value.digits) + " digits]";
     return text;
+}
+
+std::string mismatch_line(const comparison& result) {
+    std::string line = shown_value(result.contestant) + " " + shown_value(result.answer);
+    const digit_difference& d = result.difference;
+    if (d.position <= SHOWN_DIGITS_MAX) return line;  // the shown digits tell where (or no digit differs)
+    const auto around = [&d](const std::string& from, uint64_t digits) {
+        std::string text = d.position - 1 > d.before.size() ? "..." : "";
+        text += d.before;
+        text += '[';
+        text += from.substr(0, 1);
+        text += ']';
+        if (!from.empty()) text += from.substr(1);
+        if (digits > d.position - 1 + from.size()) text += "...";
+        return text;
+    };
+    line += " at digit " + std::to_string(d.position) + ": " + around(d.contestant, result.contestant.digits) +
+            " vs " + around(d.answer, result.answer.digits);
+    return line;
 }
 
 }  // namespace checker

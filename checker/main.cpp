@@ -1,13 +1,16 @@
 // checker INPUT OUTPUT ANSWER: compares the first integer of the contestant's OUTPUT
 // with the first integer of the ANSWER file and writes the score line and the verdict.
-// The input file is never opened. The exit status is 0 on every path.
+// The input file is never opened. The exit status is 0 on every path: a write to a
+// pipe whose reader has gone fails unreported instead of ending the run by SIGPIPE.
 
+#include <csignal>
 #include <fstream>
 #include <iostream>
 
 #include "first_integer.h"
 
 int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
     if (argc != 4) {
         std::cout << "Argument error \n";
         return 0;
@@ -32,7 +35,7 @@ int main(int argc, char** argv) {
     } else {
         std::cout << 0 << std::endl;
         std::cout << "Wrogn output \n";
-        std::cout << checker::shown_value(result.contestant) << " " << checker::shown_value(result.answer) << std::endl;
+        std::cout << checker::mismatch_line(result) << std::endl;
     }
     output.close();
     answer.close();

@@ -3,6 +3,7 @@
 //
 // Input: one byte that splits the rest into the contestant's file and the answer file.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -44,6 +45,27 @@ std::string model_shown(const model_integer& m) {
     return text + m.digits.substr(0, checker::SHOWN_DIGITS_MAX) + "...[" + std::to_string(m.digits.size()) + " digits]";
 }
 
+// The mismatch line from the whole digit strings.
+std::string model_mismatch(const model_integer& a, const model_integer& b) {
+    std::string line = model_shown(a) + " " + model_shown(b);
+    size_t p = 0;  // the first differing digit, from 0
+    while (p < a.digits.size() && p < b.digits.size() && a.digits[p] == b.digits[p]) ++p;
+    if (p == a.digits.size() && p == b.digits.size()) return line;
+    if (p + 1 <= checker::SHOWN_DIGITS_MAX) return line;
+    const size_t c = checker::CONTEXT_DIGITS;
+    const auto around = [p, c](const std::string& digits) {
+        std::string text = p > c ? "..." : "";
+        text += digits.substr(p - std::min(p, c), std::min(p, c));
+        text += '[';
+        if (p < digits.size()) text += digits[p];
+        text += ']';
+        if (p < digits.size()) text += digits.substr(p + 1, c - 1);
+        if (digits.size() > p + c) text += "...";
+        return text;
+    };
+    return line + " at digit " + std::to_string(p + 1) + ": " + around(a.digits) + " vs " + around(b.digits);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -59,5 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (r.equal != equal) std::abort();
     if (checker::shown_value(r.contestant) != model_shown(ma) || checker::shown_value(r.answer) != model_shown(mb))
         std::abort();
+    if (!r.equal && checker::mismatch_line(r) != model_mismatch(ma, mb)) std::abort();
+    if (r.contestant.read_failed || r.answer.read_failed) std::abort();
     return 0;
 }

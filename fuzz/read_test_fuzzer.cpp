@@ -45,12 +45,15 @@ struct reading {
 
 reading read_with(scheduled_source source) {
     pending_io_error = 0;
+    ext_clear_flags();
+    ext_raise(EXT_INVALID);  // pending from an earlier truncation: kept through the reading
     input_stream in = input_stream_on(&scheduled_source::refill, &source);
     const ext80 x = read_real(in);
     const int32_t n = read_integer(in);
     skip_line(in);
     const reading r{ext_to_bits(x), n, pending_io_error, source.delivered - (in.end - in.position)};
-    if (ext_flags() != 0) std::abort();  // the conversions leave no flag raised
+    if (ext_flags() != EXT_INVALID) std::abort();  // the conversions give the caller's flags back
+    ext_clear_flags();
     pending_io_error = 0;
     return r;
 }

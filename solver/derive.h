@@ -7,9 +7,8 @@
 
 namespace solver {
 
-double derive(double x);
-
-// derive as called with `stack_free` bytes of the stack still free at its entry.
-double derive_with_stack(double x, uint16_t stack_free);
+// derive as entered with `stack_free` bytes of the stack still free, which the
+// caller's frame decides; each recursive call passes its own figure down.
+double derive(double x, uint16_t stack_free);
 
 }  // namespace solver

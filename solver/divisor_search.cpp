@@ -63,7 +63,8 @@ int32_t divisor_search(double x) {
     if (!steps_are_exact(x)) return descend_literally(xe, start);
 
     // The same descent with the candidate test done on k in exact arithmetic; every
-    // candidate is still tested, in order, down to the one the search ends at.
+    // candidate is still tested down to the one the search ends at, the first in
+    // descending order that divides k.
     const double k = std::floor(x);
     const bool fraction_tolerated = ext_less_equal(ext_from_double(x - k), divisor_tolerance());
     const auto whole = static_cast<uint64_t>(k);

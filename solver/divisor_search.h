@@ -23,7 +23,7 @@ int32_t search_start(ext80 x);
 // One candidate of the descent, each step in the working format as the search
 // defines it: v = x / i, t = v truncated, r = |x - t * i|. True when the search ends
 // at i: r <= DIVISOR_TOLERANCE (i divides x), or i < 2. Traps when i = 0 (200, or
-// 207 for x = 0 on the hardware) and when v is 2^31 or more.
+// 207 for x = 0 under the unit's rules) and when v is 2^31 or more.
 bool candidate_ends_search(ext80 x, int32_t i);
 
 // The literal descent: every candidate from search_start(x) down, each by

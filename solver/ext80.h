@@ -7,8 +7,10 @@
 // like the status word of a floating-point unit, they accumulate in sticky flags,
 // and fp_env.h decides when a raised flag becomes a run-time error.
 //
-// This header is the whole interface that callers see. One implementation provides
-// it, with exactly these names and meanings:
+// This header is the whole interface that callers see. The encoding and its one
+// classification are ext80_layout.h's, the flags and rounding directions
+// ext80_flags.h's; one implementation, chosen at build time, provides the operations
+// with exactly these names and meanings:
 //
 //   struct ext80;                                  the working value (plain data)
 //   ext80    ext_from_double(double)               exact
@@ -21,38 +23,22 @@
 //   ext80    ext_add, ext_sub, ext_mul, ext_div    (ext80, ext80)
 //   ext80    ext_sqrt(ext80)                       sqrt(-0) = -0; other negatives -> EXT_INVALID
 //   ext80    ext_neg, ext_abs                      exact, sign bit only
-//   bool     ext_less, ext_less_equal, ext_equal   false when either is a NaN
+//   bool     ext_less, ext_less_equal, ext_equal   false when either is a NaN; raise no flag
 //   unsigned ext_flags(); void ext_clear_flags(); void ext_raise(unsigned)
 //   void     ext_init()                            puts the working precision and rounding in force
 //
-// Invalid operation (0/0, inf-inf, 0*inf, inf/inf, sqrt of a negative, an integer
-// conversion out of range) delivers the default NaN: sign set, exponent all ones,
-// significand C000000000000000h. Underflow is never reported: tiny results are
-// delivered as subnormal values or zeros.
+// Invalid operation (0/0, inf-inf, 0*inf, inf/inf, sqrt of a negative) delivers the
+// default NaN, EXT_DEFAULT_NAN; an integer conversion out of range delivers INT32_MIN.
+// Underflow is never reported: tiny results are delivered as subnormal values or zeros.
 
-#include <cstdint>
+#include "ext80_flags.h"
+#include "ext80_layout.h"
 
-namespace solver {
-
-struct ext80_bits {
-    uint16_t sign_exponent;  // sign in bit 15, biased exponent in bits 0..14
-    uint64_t significand;    // integer bit in bit 63
-    friend bool operator==(const ext80_bits&, const ext80_bits&) = default;
-};
-
-// Sticky exception flags, at the bit positions of the x87 status word.
-enum : unsigned {
-    EXT_INVALID = 0x01,
-    EXT_DIVIDE_BY_ZERO = 0x04,
-    EXT_OVERFLOW = 0x08,
-};
-
-enum class ext_rounding { to_nearest_even, toward_zero };
-
-}  // namespace solver
-
+// The implementation headers refuse to be reached any other way than from here.
+#define SOLVER_EXT80_INTERFACE 1
 #if SOLVER_SOFT_FLOAT
 #include "ext80_soft.h"
 #else
 #include "ext80_x87.h"
 #endif
+#undef SOLVER_EXT80_INTERFACE

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ext80.h"
+#include "ext80_layout.h"
 
 namespace solver {
 
@@ -17,28 +18,11 @@ using u128 = unsigned __int128;
 
 unsigned sticky_flags = 0;
 
-constexpr uint16_t EXPONENT_ALL_ONES = 0x7FFF;
-constexpr int32_t BIAS = 16383;
-constexpr uint64_t INTEGER_BIT = uint64_t{1} << 63;
-constexpr uint64_t QUIET_BIT = uint64_t{1} << 62;
-constexpr ext80 DEFAULT_NAN{0xC000000000000000ull, 0xFFFF};
+constexpr ext80 DEFAULT_NAN{EXT_DEFAULT_NAN.significand, EXT_DEFAULT_NAN.sign_exponent};
 
-enum class kind { zero, finite, infinity, quiet_nan, signaling_nan, unsupported };
-
-bool is_nan(kind k) { return k == kind::quiet_nan || k == kind::signaling_nan; }
-uint16_t exponent_field(ext80 v) { return v.sign_exponent & EXPONENT_ALL_ONES; }
-bool sign_of(ext80 v) { return v.sign_exponent >> 15; }
-
-kind kind_of(ext80 v) {
-    const uint16_t e = exponent_field(v);
-    if (e == EXPONENT_ALL_ONES) {
-        if (!(v.significand & INTEGER_BIT)) return kind::unsupported;  // pseudo-infinity or pseudo-NaN
-        if ((v.significand << 1) == 0) return kind::infinity;
-        return v.significand & QUIET_BIT ? kind::quiet_nan : kind::signaling_nan;
-    }
-    if (e == 0) return v.significand == 0 ? kind::zero : kind::finite;  // subnormal or pseudo-denormal
-    return v.significand & INTEGER_BIT ? kind::finite : kind::unsupported;  // unnormal
-}
+ext80_class kind_of(ext80 v) { return classify(ext_to_bits(v)); }
+uint16_t exponent_field(ext80 v) { return exponent_field_of(ext_to_bits(v)); }
+bool sign_of(ext80 v) { return sign_bit_of(ext_to_bits(v)); }
 
 // A finite non-zero value: significand * 2^(exponent - 63), bit 63 of significand set.
 // unpack takes only finite non-zero values.
@@ -49,17 +33,17 @@ struct unpacked {
 };
 
 unpacked unpack(ext80 v) {
-    const int32_t e = exponent_field(v) == 0 ? 1 - BIAS : int32_t{exponent_field(v)} - BIAS;
+    const int32_t e = exponent_field(v) == 0 ? 1 - EXT_EXPONENT_BIAS : int32_t{exponent_field(v)} - EXT_EXPONENT_BIAS;
     const int shift = std::countl_zero(v.significand);
     return {sign_of(v), e - shift, v.significand << shift};
 }
 
 ext80 make(bool negative, uint16_t field, uint64_t significand) {
-    return {significand, static_cast<uint16_t>((negative ? 0x8000 : 0) | field)};
+    return {significand, static_cast<uint16_t>((negative ? EXT_SIGN_BIT : 0) | field)};
 }
 ext80 zero_of(bool negative) { return make(negative, 0, 0); }
-ext80 infinity_of(bool negative) { return make(negative, EXPONENT_ALL_ONES, INTEGER_BIT); }
-ext80 quieted(ext80 v) { return {v.significand | QUIET_BIT, v.sign_exponent}; }
+ext80 infinity_of(bool negative) { return make(negative, EXT_EXPONENT_ALL_ONES, EXT_INTEGER_BIT); }
+ext80 quieted(ext80 v) { return {v.significand | EXT_QUIET_BIT, v.sign_exponent}; }
 
 ext80 invalid() {
     sticky_flags |= EXT_INVALID;
@@ -83,8 +67,8 @@ ext80 round_and_pack(bool negative, int32_t e, u128 m) {
     const int lead = 127 - leading_zeros(m);
     // Normalize so that the leading bit is bit 127: value = (m / 2^127) * 2^(e + lead).
     m <<= 127 - lead;
-    int32_t biased = e + lead + BIAS;
-    if (biased >= EXPONENT_ALL_ONES) {
+    int32_t biased = e + lead + EXT_EXPONENT_BIAS;
+    if (biased >= EXT_EXPONENT_ALL_ONES) {
         sticky_flags |= EXT_OVERFLOW;
         return infinity_of(negative);
     }
@@ -97,12 +81,12 @@ ext80 round_and_pack(bool negative, int32_t e, u128 m) {
     const uint64_t half = uint64_t{1} << 63;
     if (rest > half || (rest == half && (significand & 1))) {
         if (++significand == 0) {  // carried out of the significand
-            significand = INTEGER_BIT;
-            if (++biased >= EXPONENT_ALL_ONES) {
+            significand = EXT_INTEGER_BIT;
+            if (++biased >= EXT_EXPONENT_ALL_ONES) {
                 sticky_flags |= EXT_OVERFLOW;
                 return infinity_of(negative);
             }
-        } else if (biased == 0 && (significand & INTEGER_BIT)) {
+        } else if (biased == 0 && (significand & EXT_INTEGER_BIT)) {
             biased = 1;  // a subnormal rounded up to the smallest normal
         }
     }
@@ -111,16 +95,16 @@ ext80 round_and_pack(bool negative, int32_t e, u128 m) {
 }
 
 // The NaN rules of the unit for two operands; true when they decide the result.
-bool nan_operands(ext80 a, ext80 b, kind ka, kind kb, ext80& result) {
-    if (ka == kind::unsupported || kb == kind::unsupported) {
+bool nan_operands(ext80 a, ext80 b, ext80_class ka, ext80_class kb, ext80& result) {
+    if (ka == ext80_class::unsupported || kb == ext80_class::unsupported) {
         result = invalid();
         return true;
     }
     if (!is_nan(ka) && !is_nan(kb)) return false;
-    if (ka == kind::signaling_nan || kb == kind::signaling_nan) sticky_flags |= EXT_INVALID;
+    if (ka == ext80_class::signaling_nan || kb == ext80_class::signaling_nan) sticky_flags |= EXT_INVALID;
     if (is_nan(ka) && is_nan(kb)) {
         if (ka != kb) {
-            result = ka == kind::quiet_nan ? a : b;  // a quiet NaN wins over a signaling one
+            result = ka == ext80_class::quiet_nan ? a : b;  // a quiet NaN wins over a signaling one
         } else if (a.significand != b.significand) {
             result = a.significand > b.significand ? a : b;
         } else {
@@ -133,13 +117,13 @@ bool nan_operands(ext80 a, ext80 b, kind ka, kind kb, ext80& result) {
     return true;
 }
 
-bool nan_operand(ext80 a, kind ka, ext80& result) {
-    if (ka == kind::unsupported) {
+bool nan_operand(ext80 a, ext80_class ka, ext80& result) {
+    if (ka == ext80_class::unsupported) {
         result = invalid();
         return true;
     }
     if (!is_nan(ka)) return false;
-    if (ka == kind::signaling_nan) sticky_flags |= EXT_INVALID;
+    if (ka == ext80_class::signaling_nan) sticky_flags |= EXT_INVALID;
     result = quieted(a);
     return true;
 }
@@ -152,17 +136,17 @@ ext80 canonical(ext80 v, bool negative) {
 }
 
 ext80 add_signed(ext80 a, ext80 b, bool negate_b) {
-    const kind ka = kind_of(a), kb = kind_of(b);
+    const ext80_class ka = kind_of(a), kb = kind_of(b);
     ext80 r;
     if (nan_operands(a, b, ka, kb, r)) return r;
     const bool sa = sign_of(a), sb = sign_of(b) != negate_b;
-    if (ka == kind::infinity || kb == kind::infinity) {
-        if (ka == kind::infinity && kb == kind::infinity && sa != sb) return invalid();
-        return infinity_of(ka == kind::infinity ? sa : sb);
+    if (ka == ext80_class::infinity || kb == ext80_class::infinity) {
+        if (ka == ext80_class::infinity && kb == ext80_class::infinity && sa != sb) return invalid();
+        return infinity_of(ka == ext80_class::infinity ? sa : sb);
     }
-    if (ka == kind::zero && kb == kind::zero) return zero_of(sa && sb);  // +0 unless both are -0
-    if (kb == kind::zero) return canonical(a, sa);
-    if (ka == kind::zero) return canonical(b, sb);
+    if (ka == ext80_class::zero && kb == ext80_class::zero) return zero_of(sa && sb);  // +0 unless both are -0
+    if (kb == ext80_class::zero) return canonical(a, sa);
+    if (ka == ext80_class::zero) return canonical(b, sb);
 
     unpacked x = unpack(a), y = unpack(b);
     x.negative = sa;
@@ -254,7 +238,7 @@ ext80 ext_from_double(double d) {
     const uint64_t field = (bits >> 52) & 0x7FF, fraction = bits & ((uint64_t{1} << 52) - 1);
     if (field == 0x7FF) {
         if (fraction == 0) return infinity_of(negative);
-        const ext80 nan = make(negative, EXPONENT_ALL_ONES, INTEGER_BIT | (fraction << 11));
+        const ext80 nan = make(negative, EXT_EXPONENT_ALL_ONES, EXT_INTEGER_BIT | (fraction << 11));
         if (!(fraction >> 51)) sticky_flags |= EXT_INVALID;  // a signaling NaN is loaded quieted
         return quieted(nan);
     }
@@ -263,16 +247,16 @@ ext80 ext_from_double(double d) {
 }
 
 double ext_to_double(ext80 v) {
-    const kind k = kind_of(v);
+    const ext80_class k = kind_of(v);
     const bool negative = sign_of(v);
     switch (k) {
-        case kind::zero: return make_double(negative, 0, 0);
-        case kind::infinity: return make_double(negative, 0x7FF, 0);
-        case kind::unsupported: sticky_flags |= EXT_INVALID; return make_double(true, 0x7FF, uint64_t{1} << 51);
-        case kind::signaling_nan: sticky_flags |= EXT_INVALID; [[fallthrough]];
-        case kind::quiet_nan:
+        case ext80_class::zero: return make_double(negative, 0, 0);
+        case ext80_class::infinity: return make_double(negative, 0x7FF, 0);
+        case ext80_class::unsupported: sticky_flags |= EXT_INVALID; return make_double(true, 0x7FF, uint64_t{1} << 51);
+        case ext80_class::signaling_nan: sticky_flags |= EXT_INVALID; [[fallthrough]];
+        case ext80_class::quiet_nan:
             return make_double(negative, 0x7FF, ((v.significand >> 11) & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 51));
-        case kind::finite: break;
+        case ext80_class::finite: break;
     }
     // Round the 64-bit significand to 53 bits on the grid of the double's exponent:
     // value = significand * 2^(exponent - 63); normal doubles have exponents -1022..1023.
@@ -289,11 +273,11 @@ double ext_to_double(ext80 v) {
     uint64_t kept = 0;
     bool round_up = false;
     if (drop == 64) {
-        round_up = u.significand > INTEGER_BIT;
+        round_up = u.significand > EXT_INTEGER_BIT;
     } else if (drop < 64) {
         kept = u.significand >> drop;
         const uint64_t rest = u.significand << (64 - drop);
-        round_up = rest > INTEGER_BIT || (rest == INTEGER_BIT && (kept & 1));
+        round_up = rest > EXT_INTEGER_BIT || (rest == EXT_INTEGER_BIT && (kept & 1));
     }
     if (round_up) ++kept;
     // kept holds the 53-bit significand with its integer bit (bit 52), or a subnormal.
@@ -307,16 +291,16 @@ double ext_to_double(ext80 v) {
 }
 
 int32_t ext_to_int32(ext80 v, ext_rounding rounding) {
-    const kind k = kind_of(v);
-    if (k == kind::zero) return 0;
-    if (k != kind::finite) {
+    const ext80_class k = kind_of(v);
+    if (k == ext80_class::zero) return 0;
+    if (k != ext80_class::finite) {
         sticky_flags |= EXT_INVALID;
         return INT32_MIN;
     }
     const ext80 whole = integral_part(v, rounding == ext_rounding::to_nearest_even);
-    if (kind_of(whole) == kind::zero) return 0;
+    if (kind_of(whole) == ext80_class::zero) return 0;
     const unpacked u = unpack(whole);
-    if (u.exponent > 31 || (u.exponent == 31 && !(u.negative && u.significand == INTEGER_BIT))) {
+    if (u.exponent > 31 || (u.exponent == 31 && !(u.negative && u.significand == EXT_INTEGER_BIT))) {
         sticky_flags |= EXT_INVALID;
         return INT32_MIN;
     }
@@ -325,10 +309,10 @@ int32_t ext_to_int32(ext80 v, ext_rounding rounding) {
 }
 
 ext80 ext_round_to_integer(ext80 v) {
-    const kind k = kind_of(v);
+    const ext80_class k = kind_of(v);
     ext80 r;
     if (nan_operand(v, k, r)) return r;
-    if (k != kind::finite) return v;
+    if (k != ext80_class::finite) return v;
     return integral_part(v, true);
 }
 
@@ -336,32 +320,32 @@ ext80 ext_add(ext80 a, ext80 b) { return add_signed(a, b, false); }
 ext80 ext_sub(ext80 a, ext80 b) { return add_signed(a, b, true); }
 
 ext80 ext_mul(ext80 a, ext80 b) {
-    const kind ka = kind_of(a), kb = kind_of(b);
+    const ext80_class ka = kind_of(a), kb = kind_of(b);
     ext80 r;
     if (nan_operands(a, b, ka, kb, r)) return r;
     const bool negative = sign_of(a) != sign_of(b);
-    if (ka == kind::infinity || kb == kind::infinity) {
-        if (ka == kind::zero || kb == kind::zero) return invalid();
+    if (ka == ext80_class::infinity || kb == ext80_class::infinity) {
+        if (ka == ext80_class::zero || kb == ext80_class::zero) return invalid();
         return infinity_of(negative);
     }
-    if (ka == kind::zero || kb == kind::zero) return zero_of(negative);
+    if (ka == ext80_class::zero || kb == ext80_class::zero) return zero_of(negative);
     const unpacked x = unpack(a), y = unpack(b);
     return round_and_pack(negative, (x.exponent - 63) + (y.exponent - 63), u128{x.significand} * y.significand);
 }
 
 ext80 ext_div(ext80 a, ext80 b) {
-    const kind ka = kind_of(a), kb = kind_of(b);
+    const ext80_class ka = kind_of(a), kb = kind_of(b);
     ext80 r;
     if (nan_operands(a, b, ka, kb, r)) return r;
     const bool negative = sign_of(a) != sign_of(b);
-    if (ka == kind::infinity) return kb == kind::infinity ? invalid() : infinity_of(negative);
-    if (kb == kind::infinity) return zero_of(negative);
-    if (kb == kind::zero) {
-        if (ka == kind::zero) return invalid();
+    if (ka == ext80_class::infinity) return kb == ext80_class::infinity ? invalid() : infinity_of(negative);
+    if (kb == ext80_class::infinity) return zero_of(negative);
+    if (kb == ext80_class::zero) {
+        if (ka == ext80_class::zero) return invalid();
         sticky_flags |= EXT_DIVIDE_BY_ZERO;
         return infinity_of(negative);
     }
-    if (ka == kind::zero) return zero_of(negative);
+    if (ka == ext80_class::zero) return zero_of(negative);
     const unpacked x = unpack(a), y = unpack(b);
     // floor(x.sig * 2^126 / y.sig) in two steps of 64 bits, the rest as a sticky bit.
     const u128 n = u128{x.significand} << 64;
@@ -373,12 +357,12 @@ ext80 ext_div(ext80 a, ext80 b) {
 }
 
 ext80 ext_sqrt(ext80 a) {
-    const kind k = kind_of(a);
+    const ext80_class k = kind_of(a);
     ext80 r;
     if (nan_operand(a, k, r)) return r;
-    if (k == kind::zero) return a;  // the square root of -0 is -0
+    if (k == ext80_class::zero) return a;  // the square root of -0 is -0
     if (sign_of(a)) return invalid();
-    if (k == kind::infinity) return a;
+    if (k == ext80_class::infinity) return a;
     const unpacked u = unpack(a);
     // value = M * 2^(2h) with M in [2^126, 2^128): its root r in [2^63, 2^64) is the
     // significand, rounded up when M - r^2 > r (the exact root is then at least r + 1/2,
@@ -395,16 +379,16 @@ ext80 ext_sqrt(ext80 a) {
 namespace {
 // The order of two values that are not NaNs or unsupported: -1, 0 or 1.
 int compare(ext80 a, ext80 b) {
-    const kind ka = kind_of(a), kb = kind_of(b);
-    auto key = [](ext80 v, kind k) -> std::pair<int, u128> {
+    const ext80_class ka = kind_of(a), kb = kind_of(b);
+    auto key = [](ext80 v, ext80_class k) -> std::pair<int, u128> {
         // Magnitude as (class, exponent and significand), with zero lowest.
-        if (k == kind::zero) return {0, 0};
-        if (k == kind::infinity) return {2, 0};
+        if (k == ext80_class::zero) return {0, 0};
+        if (k == ext80_class::infinity) return {2, 0};
         const unpacked u = unpack(v);
         return {1, (u128(uint32_t(u.exponent + 100000)) << 64) | u.significand};
     };
     const auto x = key(a, ka), y = key(b, kb);
-    const bool zero_a = ka == kind::zero, zero_b = kb == kind::zero;
+    const bool zero_a = ka == ext80_class::zero, zero_b = kb == ext80_class::zero;
     if (zero_a && zero_b) return 0;
     const bool na = sign_of(a) && !zero_a, nb = sign_of(b) && !zero_b;
     if (na != nb) return na ? -1 : 1;
@@ -412,8 +396,8 @@ int compare(ext80 a, ext80 b) {
     return na ? -magnitude : magnitude;
 }
 bool unordered(ext80 a, ext80 b) {
-    const kind ka = kind_of(a), kb = kind_of(b);
-    return is_nan(ka) || is_nan(kb) || ka == kind::unsupported || kb == kind::unsupported;
+    const ext80_class ka = kind_of(a), kb = kind_of(b);
+    return is_nan(ka) || is_nan(kb) || ka == ext80_class::unsupported || kb == ext80_class::unsupported;
 }
 }  // namespace
 

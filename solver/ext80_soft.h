@@ -8,9 +8,14 @@
 // encoding that is no value of the format (an unnormal, a pseudo-NaN or pseudo-
 // infinity) raises invalid operation and gives the default NaN.
 
+#ifndef SOLVER_EXT80_INTERFACE
+#error "ext80_soft.h is one implementation of ext80.h: include ext80.h"
+#endif
+
 #include <cstdint>
 
-#include "ext80.h"
+#include "ext80_flags.h"
+#include "ext80_layout.h"
 
 namespace solver {
 
@@ -37,8 +42,8 @@ ext80 ext_sub(ext80 a, ext80 b);
 ext80 ext_mul(ext80 a, ext80 b);
 ext80 ext_div(ext80 a, ext80 b);
 ext80 ext_sqrt(ext80 a);
-inline ext80 ext_neg(ext80 a) { return {a.significand, static_cast<uint16_t>(a.sign_exponent ^ 0x8000)}; }
-inline ext80 ext_abs(ext80 a) { return {a.significand, static_cast<uint16_t>(a.sign_exponent & 0x7FFF)}; }
+inline ext80 ext_neg(ext80 a) { return {a.significand, static_cast<uint16_t>(a.sign_exponent ^ EXT_SIGN_BIT)}; }
+inline ext80 ext_abs(ext80 a) { return {a.significand, static_cast<uint16_t>(a.sign_exponent & EXT_EXPONENT_ALL_ONES)}; }
 
 bool ext_less(ext80 a, ext80 b);
 bool ext_less_equal(ext80 a, ext80 b);

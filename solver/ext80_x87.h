@@ -3,15 +3,24 @@
 //
 // The unit runs with every exception masked: the flags are computed here from the
 // operands and the result, exactly as the unit raises them for these operations, so
-// that trapping stays a matter of explicit, predictable checks (fp_env.h).
+// that trapping stays a matter of explicit, predictable checks (fp_env.h). The
+// encoding is copied between long double and ext80_bits through host memory: this
+// implementation exists only on x86, whose byte order it assumes.
+
+#ifndef SOLVER_EXT80_INTERFACE
+#error "ext80_x87.h is one implementation of ext80.h: include ext80.h"
+#endif
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
+#include "ext80_flags.h"
+#include "ext80_layout.h"
+
 static_assert(std::numeric_limits<long double>::digits == 64,
-              "the hardware working format needs long double with a 64-bit significand "
+              "the x87 working format needs long double with a 64-bit significand "
               "(80-bit x87 extended); build with -DSOLVER_SOFT_FLOAT=ON on this machine");
 
 namespace solver {
@@ -20,6 +29,20 @@ struct ext80 {
     long double value;
 };
 
+inline ext80 ext_from_bits(ext80_bits b) {
+    ext80 r{};
+    std::memcpy(&r.value, &b.significand, 8);
+    std::memcpy(reinterpret_cast<char*>(&r.value) + 8, &b.sign_exponent, 2);
+    return r;
+}
+
+inline ext80_bits ext_to_bits(ext80 v) {
+    ext80_bits b{};
+    std::memcpy(&b.significand, &v.value, 8);
+    std::memcpy(&b.sign_exponent, reinterpret_cast<const char*>(&v.value) + 8, 2);
+    return b;
+}
+
 namespace detail {
 inline unsigned ext_sticky = 0;
 
@@ -27,17 +50,10 @@ inline bool is_finite(long double v) { return std::isfinite(v); }
 inline bool is_inf(long double v) { return std::isinf(v); }
 
 // Operands that make the unit raise invalid operation by themselves: signaling NaNs,
-// and encodings that are no values of the format (unnormals, pseudo-infinities and
-// pseudo-NaNs), which it refuses.
+// and encodings that are no values of the format, which it refuses.
 inline bool invalid_operand(long double v) {
-    uint64_t significand;
-    uint16_t sign_exponent;
-    std::memcpy(&significand, &v, 8);
-    std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&v) + 8, 2);
-    const uint16_t e = sign_exponent & 0x7FFF;
-    const bool integer_bit = significand >> 63;
-    if (e == 0x7FFF) return !integer_bit || ((significand << 1) != 0 && !(significand >> 62 & 1));
-    return e != 0 && !integer_bit;
+    const ext80_class c = classify(ext_to_bits({v}));
+    return c == ext80_class::signaling_nan || c == ext80_class::unsupported;
 }
 
 inline void flag_invalid_operands(long double a, long double b) {
@@ -70,20 +86,6 @@ inline ext80 ext_from_double(double d) {
     return {d};
 }
 inline ext80 ext_from_int32(int32_t i) { return {static_cast<long double>(i)}; }
-
-inline ext80 ext_from_bits(ext80_bits b) {
-    ext80 r{};
-    std::memcpy(&r.value, &b.significand, 8);
-    std::memcpy(reinterpret_cast<char*>(&r.value) + 8, &b.sign_exponent, 2);
-    return r;
-}
-
-inline ext80_bits ext_to_bits(ext80 v) {
-    ext80_bits b{};
-    std::memcpy(&b.significand, &v.value, 8);
-    std::memcpy(&b.sign_exponent, reinterpret_cast<const char*>(&v.value) + 8, 2);
-    return b;
-}
 
 inline double ext_to_double(ext80 v) {
     detail::flag_invalid_operands(v.value, 0);

@@ -18,7 +18,7 @@ struct real_text {
     int length;
 };
 
-// Never traps and leaves no exception flag raised.
+// Never traps, and gives the caller back exactly the exception flags it had.
 real_text format_real(ext80 value, int16_t digit_count);
 
 }  // namespace solver

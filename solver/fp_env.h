@@ -1,14 +1,17 @@
 #pragma once
-// The working floating-point environment: the operations of the derivative function
-// and of the main flow under the working settings, where invalid operation, division
-// by zero and overflow trap.
+// The two floating-point settings of the solver.
 //
-// A trap is an explicit check of the sticky flags right after the operation that
-// can raise them: when one is raised, the operation throws run_fault with the error
-// number that fp_trap_error picks and the operation's failing point. A flag raised
-// by a masked conversion (truncate_int32) stays pending and traps at the next
-// operation that checks, exactly as the unit traps a pending exception at its next
-// instruction.
+// The working settings: the operations of the derivative function and of the main
+// flow, where invalid operation, division by zero and overflow trap. A trap is an
+// explicit check of the sticky flags right after the operation that can raise them:
+// when one is raised, the operation throws run_fault with the error number that
+// fp_trap_error picks and the operation's failing point. A flag raised by a masked
+// conversion (truncate_int32) stays pending and traps at the next operation that
+// checks, exactly as the unit traps a pending exception at its next instruction.
+// Where the arithmetic modes differ, these operations read rules_in_force().
+//
+// The masked settings of the conversions between numbers and text: nothing traps
+// (masked_conversion).
 
 #include <cstdint>
 
@@ -55,10 +58,10 @@ inline ext80 fp_mul(ext80 a, ext80 b, failing_point where) {
     return r;
 }
 
-// Software arithmetic tests a zero divisor before it looks at the dividend, so 0/0
-// is a division by zero there and an invalid operation on the hardware.
+// 0 / 0 is an invalid operation under the unit's rules and a division by zero under
+// the emulator's, which test the divisor first.
 inline ext80 fp_div(ext80 a, ext80 b, failing_point where) {
-    if (current_arithmetic_mode() == arithmetic_mode::software && ext_equal(b, ext_from_int32(0))) {
+    if (rules_in_force().zero_divisor_first && ext_equal(b, ext_from_int32(0))) {
         ext_raise(EXT_DIVIDE_BY_ZERO);
         fp_trap_check(where);
     }
@@ -81,23 +84,23 @@ inline double fp_store_double(ext80 v, failing_point where) {
     return d;
 }
 
-// A conversion out of the 32-bit range is an invalid operation on the hardware and an
-// overflow under software arithmetic.
+// A conversion out of the 32-bit range is an invalid operation under the unit's rules
+// and an overflow under the emulator's.
 inline void flag_conversion_out_of_range() {
-    if (current_arithmetic_mode() == arithmetic_mode::software && (ext_flags() & EXT_INVALID)) {
+    if (rules_in_force().conversion_overflows_at_once && (ext_flags() & EXT_INVALID)) {
         ext_clear_flags();
         ext_raise(EXT_OVERFLOW);
     }
 }
 
 // Truncation toward zero with every exception masked. Out of range (or a NaN) it
-// delivers INT32_MIN and leaves the flag raised: under software arithmetic the
-// restoring of the working settings traps at `where`; on the hardware the flag stays
+// delivers INT32_MIN and leaves the flag raised: under the emulator's rules the
+// restoring of the working settings traps at `where`; under the unit's the flag stays
 // pending until the next checking operation, so the delivered value is never used.
 inline int32_t truncate_int32(ext80 v, failing_point where) {
     const int32_t t = ext_to_int32(v, ext_rounding::toward_zero);
     flag_conversion_out_of_range();
-    if (current_arithmetic_mode() == arithmetic_mode::software) fp_trap_check(where);
+    if (rules_in_force().conversion_overflows_at_once) fp_trap_check(where);
     return t;
 }
 
@@ -108,6 +111,20 @@ inline int32_t round_int32(ext80 v, failing_point where) {
     flag_conversion_out_of_range();
     fp_trap_check(where);
     return r;
+}
+
+// Runs a conversion between a number and its text under the masked settings. It
+// starts from clear flags, so that its range test reads only its own; on return the
+// caller has exactly the flags it had before, a flag pending from an earlier
+// truncation included, and none of the conversion's.
+template <class Conversion>
+auto masked_conversion(Conversion&& conversion) -> decltype(conversion()) {
+    const unsigned caller_flags = ext_flags();
+    ext_clear_flags();
+    auto result = conversion();
+    ext_clear_flags();
+    ext_raise(caller_flags);
+    return result;
 }
 
 }  // namespace solver

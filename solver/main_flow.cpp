@@ -2,6 +2,8 @@
 
 #include "derive.h"
 #include "fp_env.h"
+#include "run_fault.h"
+#include "stack_check.h"
 #include "termination.h"
 #include "text_input.h"
 #include "text_output.h"
@@ -23,7 +25,7 @@ void run_solver(const char* const* environment) {
         const int16_t limit = n;
         if (1 <= limit) {
             for (int16_t step = 1;; ++step) {
-                y = derive(y);
+                y = derive(y, MAIN_FLOW_STACK_FREE_AT_DERIVE);
                 if (step == limit) break;
             }
         }

@@ -18,9 +18,9 @@ int write_all(int fd, const uint8_t* bytes, size_t size) {
         const ssize_t n = ::write(fd, bytes, size);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return errno;
+            return -errno;
         }
-        if (n == 0) return EIO;  // no progress: never loop forever
+        if (n == 0) return -EIO;  // no progress: never loop forever
         bytes += n;
         size -= static_cast<size_t>(n);
     }

@@ -14,8 +14,9 @@ inline constexpr uint16_t ERROR_STACK_OVERFLOW = 202;
 inline constexpr uint16_t ERROR_FP_OVERFLOW = 205;
 inline constexpr uint16_t ERROR_INVALID_OPERATION = 207;
 
-// Thrown at a trapped floating-point exception or an exhausted stack. Nothing of the
-// interrupted computation survives: the main flow turns it into run_error.
+// Thrown at a trapped floating-point exception, an exhausted stack, or by check_io
+// for a failed text read or write. Nothing of the interrupted computation survives:
+// the one catch of the main flow turns it into run_error.
 struct run_fault {
     uint16_t error;
     failing_point where;

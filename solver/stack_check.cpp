@@ -5,10 +5,6 @@
 
 namespace solver {
 
-uint16_t stack_limit() {
-    return current_arithmetic_mode() == arithmetic_mode::software ? SOFT_FP_STACK_RESERVE : 0;
-}
-
 bool stack_fits(uint16_t free_bytes, uint32_t locals, uint16_t limit) {
     const uint32_t needed = locals + STACK_MARGIN;
     if (needed > UINT16_MAX) return false;
@@ -17,7 +13,7 @@ bool stack_fits(uint16_t free_bytes, uint32_t locals, uint16_t limit) {
 }
 
 void stack_check(uint32_t locals, uint16_t free_bytes, failing_point where) {
-    if (!stack_fits(free_bytes, locals, stack_limit())) throw run_fault{ERROR_STACK_OVERFLOW, where};
+    if (!stack_fits(free_bytes, locals, rules_in_force().stack_limit)) throw run_fault{ERROR_STACK_OVERFLOW, where};
 }
 
 }  // namespace solver

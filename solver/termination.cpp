@@ -34,7 +34,11 @@ void startup(const char* const* environment) {
     sigemptyset(&interrupt.sa_mask);
     interrupt.sa_flags = SA_RESTART;
     sigaction(SIGINT, &interrupt, &previous_interrupt_action);
+    // A write that the system refuses must come back as its error number, so that the
+    // lost answer is reported: not as a death by signal, whether the pipe's reader has
+    // gone (SIGPIPE, then EPIPE) or a file-size limit is reached (SIGXFSZ, then EFBIG).
     signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
 
     standard_input = standard_input_stream();
     standard_output = standard_output_stream();
@@ -70,7 +74,7 @@ void stop_program(uint16_t exit_code, std::optional<code_location> where) {
 
     if (where && where->segment == 0 && where->offset == 0) where.reset();
     if (const int error = flush_output(standard_output); error != 0 && exit_code == 0) {
-        exit_code = static_cast<uint16_t>(error);
+        exit_code = static_cast<uint16_t>(-error);
         where = location_of(failing_point::final_hand_over);
     }
     sigaction(SIGINT, &previous_interrupt_action, nullptr);

@@ -9,9 +9,10 @@
 
 namespace solver {
 
-// Takes over the user interrupt (SIGINT) and ignores SIGPIPE, so that a closed pipe
-// is a write error and not a death by signal; sets up the standard text streams;
-// chooses the arithmetic mode from the environment; puts the working settings in force.
+// Takes over the user interrupt (SIGINT) and ignores SIGPIPE and SIGXFSZ, so that a
+// closed pipe or a file-size limit is a write error and not a death by signal; sets
+// up the standard text streams; chooses the arithmetic mode from the environment;
+// puts the working settings in force.
 void startup(const char* const* environment);
 
 // Stops with exit status exit_code mod 256. It flushes standard output first; when

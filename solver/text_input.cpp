@@ -1,5 +1,6 @@
 #include "text_input.h"
 
+#include "fp_env.h"
 #include "posix_io.h"
 #include "powers_of_ten.h"
 #include "run_fault.h"
@@ -103,10 +104,11 @@ bool convert_integer(const uint8_t* bytes, int length, int32_t& value) {
     return true;
 }
 
-bool convert_real(const uint8_t* token, int length, ext80& value, int& used) {
-    // Every step is one rounded 80-bit operation with nothing trapping; the flags tell
-    // the range test whether the value left the 80-bit range.
-    ext_clear_flags();
+namespace {
+
+bool convert_real_steps(const uint8_t* token, int length, ext80& value, int& used) {
+    // Every step is one rounded 80-bit operation with nothing trapping; the flags, clear
+    // at the start, tell the range test whether the value left the 80-bit range.
     const ext80 ten = ext_from_int32(10);
     int p = 0;
     bool negative = false;
@@ -134,10 +136,15 @@ bool convert_real(const uint8_t* token, int length, ext80& value, int& used) {
         if (negative) acc = ext_neg(acc);
         ok = (ext_flags() & (EXT_OVERFLOW | EXT_INVALID)) == 0;
     }
-    ext_clear_flags();
     value = acc;
     used = p;
     return ok;
+}
+
+}  // namespace
+
+bool convert_real(const uint8_t* token, int length, ext80& value, int& used) {
+    return masked_conversion([&] { return convert_real_steps(token, length, value, used); });
 }
 
 ext80 read_real(input_stream& in) {

@@ -20,7 +20,7 @@ inline constexpr int INTEGER_TOKEN_MAX = 32;
 inline constexpr int32_t EXPONENT_LIMIT = 4998;
 
 // One refill: at most `capacity` bytes into `into`; the count (0 at the end of input)
-// or a negated error number.
+// or the negated error number, as read_once gives them.
 using refill_function = int (*)(void* context, uint8_t* into, int capacity);
 
 struct input_stream {
@@ -43,8 +43,9 @@ int32_t read_integer(input_stream& in);
 // Consumes the rest of the line: up to and including CR and an LF right behind it.
 void skip_line(input_stream& in);
 
-// The conversions of a whole token, with every exception masked. They fail (return
-// false) where the readers record 106; `used` is set to the bytes converted.
+// The conversions of a whole token, with every exception masked and the caller's
+// flags given back as they were (masked_conversion). They fail (return false) where
+// the readers record 106; `used` is set to the bytes converted.
 bool convert_real(const uint8_t* token, int length, ext80& value, int& used);
 bool convert_integer(const uint8_t* bytes, int length, int32_t& value);
 

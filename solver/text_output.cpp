@@ -39,6 +39,11 @@ int flush_output(output_stream& out) {
 
 namespace {
 
+// A failed hand-over is recorded for check_io.
+void flush_recording_failure(output_stream& out) {
+    if (const int error = flush_output(out)) pending_io_error = static_cast<uint16_t>(-error);
+}
+
 void append(output_stream& out, const uint8_t* bytes, size_t size) {
     while (pending_io_error == 0 && size > 0) {
         const size_t room = TEXT_BUFFER_SIZE - static_cast<size_t>(out.position);
@@ -48,8 +53,7 @@ void append(output_stream& out, const uint8_t* bytes, size_t size) {
         out.position = out.position + static_cast<std::sig_atomic_t>(n);
         bytes += n;
         size -= n;
-        if (out.position == TEXT_BUFFER_SIZE)
-            if (const int error = flush_output(out)) pending_io_error = static_cast<uint16_t>(error);
+        if (out.position == TEXT_BUFFER_SIZE) flush_recording_failure(out);
     }
 }
 
@@ -67,8 +71,7 @@ void write_line_end(output_stream& out) {
     const bool nothing_failed = pending_io_error == 0;
     static constexpr uint8_t CR_LF[2] = {'\r', '\n'};
     append(out, CR_LF, 2);
-    if (nothing_failed && out.flush_at_line_end)
-        if (const int error = flush_output(out)) pending_io_error = static_cast<uint16_t>(error);
+    if (nothing_failed && out.flush_at_line_end) flush_recording_failure(out);
 }
 
 }  // namespace solver

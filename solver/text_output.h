@@ -10,7 +10,8 @@
 
 namespace solver {
 
-// Hands bytes to standard output: 0 when all were taken, else an error number.
+// Hands bytes to standard output: 0 when all were taken, else the negated error
+// number, as write_all gives them.
 using hand_over_function = int (*)(void* context, const uint8_t* bytes, size_t size);
 
 struct output_stream {
@@ -35,7 +36,8 @@ void write_real(output_stream& out, ext80 value, int16_t width, int16_t fraction
 // Appends CR LF; hands the buffer over at once on a character device.
 void write_line_end(output_stream& out);
 
-// Hands every byte held to standard output and empties the buffer: 0, or the error.
+// Hands every byte held to standard output and empties the buffer: 0, or the negated
+// error number of the hand-over.
 int flush_output(output_stream& out);
 
 }  // namespace solver

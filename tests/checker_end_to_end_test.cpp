@@ -12,28 +12,17 @@
 
 #include "memory_bound.h"
 #include "run_program.h"
+#include "scratch_folder.h"
 
 namespace {
 
 using solver::testing::run_options;
 using solver::testing::run_program;
 using solver::testing::run_result;
+using solver::testing::stdout_kind;
 
-class CheckerEndToEnd : public ::testing::Test {
+class CheckerEndToEnd : public solver::testing::scratch_folder {
 protected:
-    std::string dir;
-    void SetUp() override {
-        char name[] = "/tmp/checker-test-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
-    std::string file(const std::string& name, const std::string& content) {
-        const std::string path = dir + "/" + name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path;
-    }
     run_result check(std::vector<std::string> arguments) {
         run_options o;
         o.arguments = std::move(arguments);
@@ -68,12 +57,30 @@ TEST_F(CheckerEndToEnd, FilesThatCannotBeOpened) {
     EXPECT_EQ(r.output, CORRECT);
 }
 
+// SIGPIPE is ignored: a standard output whose reader has gone before anything is
+// written loses the verdict unreported, and the exit status stays 0.
+TEST_F(CheckerEndToEnd, AStandardOutputWhoseReaderHasGone) {
+    const std::string five = file("five", "5\n"), six = file("six", "6\n"), gone = dir + "/gone";
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {}, {gone, gone, five}, {gone, five, gone}, {gone, five, five}, {gone, five, six}}) {
+        run_options o;
+        o.arguments = args;
+        o.output = stdout_kind::closed_pipe;
+        const run_result r = run_program(CHECKER_PATH, o);
+        EXPECT_EQ(r.signal, 0) << args.size() << " arguments";
+        EXPECT_EQ(r.exit_status, 0) << args.size() << " arguments";
+    }
+}
+
 struct verdict_case {
     std::string output, answer, verdict;
 };
 
 TEST_F(CheckerEndToEnd, Verdicts) {
-    const std::string hundred(100, '7');
+    const std::string hundred(100, '7'), forty7(40, '7');
+    std::string counting;  // 1234567890 ten times
+    for (int i = 0; i < 100; ++i) counting += char('0' + (i + 1) % 10);
+    const std::string forty = counting.substr(0, 40);
     const verdict_case cases[] = {
         {"  42\n", " 42\r\n", CORRECT},
         {"7 8 9\n", "7", CORRECT},
@@ -107,9 +114,29 @@ TEST_F(CheckerEndToEnd, Verdicts) {
         {"- 5", "5", wrong("none 5")},
         {"+", "0", wrong("none 0")},
         {"200", "Runtime error 200 at 0002:003A.\r\n", wrong("200 none")},
-        // A long value is compared exactly and shown shortened.
+        // A long value is compared exactly and shown shortened; when the shown digits
+        // are the same, the line adds where the values differ.
         {hundred, hundred, CORRECT},
-        {hundred + "6", hundred + "7", wrong(std::string(40, '7') + "...[101 digits] " + std::string(40, '7') + "...[101 digits]")},
+        {hundred + "6", hundred + "7",
+         wrong(forty7 + "...[101 digits] " + forty7 +
+               "...[101 digits] at digit 101: ...7777777777[6] vs ...7777777777[7]")},
+        {hundred, hundred + "7",
+         wrong(forty7 + "...[100 digits] " + forty7 +
+               "...[101 digits] at digit 101: ...7777777777[] vs ...7777777777[7]")},
+        {"-000" + counting, "-" + counting.substr(0, 44) + "0" + counting.substr(45),
+         wrong("-" + forty + "...[100 digits] -" + forty +
+               "...[100 digits] at digit 45: ...5678901234[5]678901234... vs ...5678901234[0]678901234...")},
+        {counting.substr(0, 50), counting.substr(0, 44) + "0" + counting.substr(45, 5),
+         wrong(forty + "...[50 digits] " + forty +
+               "...[50 digits] at digit 45: ...5678901234[5]67890 vs ...5678901234[0]67890")},
+        {forty + "1", forty + "2",
+         wrong(forty + "...[41 digits] " + forty + "...[41 digits] at digit 41: ...1234567890[1] vs ...1234567890[2]")},
+        {forty, forty + "2",
+         wrong(forty + " " + forty + "...[41 digits] at digit 41: ...1234567890[] vs ...1234567890[2]")},
+        // Where the shown digits tell the difference, or only the sign differs, nothing is added.
+        {hundred, std::string(39, '7') + "6" + std::string(60, '7'),
+         wrong(forty7 + "...[100 digits] " + std::string(39, '7') + "6...[100 digits]")},
+        {"-" + hundred, hundred, wrong("-" + forty7 + "...[100 digits] " + forty7 + "...[100 digits]")},
     };
     for (const verdict_case& c : cases) {
         const run_result r = compare(c.output, c.answer);

@@ -7,15 +7,17 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <random>
 
 #include "derive.h"
 #include "fault_capture.h"
+#include "integer_sqrt.h"
+#include "main_flow.h"
 
 namespace solver {
 namespace {
 
+using testing::integer_sqrt;
 using u128 = unsigned __int128;
 
 // v rounded to `bits` significant bits, to nearest with ties to even.
@@ -27,13 +29,6 @@ u128 round_to_bits(u128 v, int bits) {
     const u128 kept = v >> drop, rest = v & ((u128{1} << drop) - 1), half = u128{1} << (drop - 1);
     const u128 up = rest > half || (rest == half && (kept & 1)) ? 1 : 0;
     return (kept + up) << drop;
-}
-
-uint64_t integer_sqrt(uint64_t x) {
-    uint64_t r = uint64_t(std::sqrt(double(x)));
-    while (r * r > x) --r;
-    while ((r + 1) * (r + 1) <= x) ++r;
-    return r;
 }
 
 // derive(x) for a whole x below 2^62 whose search finds its divisor (or none below 2^31);
@@ -68,7 +63,7 @@ TEST(DeriveModel, ProductRuleRoundsTwiceAboveTwoToTheSixtyFour) {
         if (x < 4) continue;
         u128 sum = 0;
         const u128 expected = model(x, &sum);
-        const auto r = testing::capture([&] { return derive(double(x)); });
+        const auto r = testing::capture([&] { return derive(double(x), MAIN_FLOW_STACK_FREE_AT_DERIVE); });
         ASSERT_TRUE(r.value) << x;
         ASSERT_TRUE(u128(*r.value) == expected) << x << " gave " << *r.value;
         if (sum >> 64) ++above_2_64;

@@ -7,6 +7,7 @@
 
 #include "divisor_search.h"
 #include "fault_capture.h"
+#include "main_flow.h"
 
 namespace solver {
 namespace {
@@ -38,10 +39,10 @@ const value_case VALUE_CASES[] = {
 };
 
 TEST_F(DeriveTest, ValuesUnderBothModes) {
-    for (const arithmetic_mode mode : {arithmetic_mode::hardware, arithmetic_mode::software}) {
+    for (const arithmetic_mode mode : {arithmetic_mode::unit, arithmetic_mode::emulator}) {
         set_arithmetic_mode(mode);
         for (const value_case& c : VALUE_CASES) {
-            const auto r = capture([&] { return derive(c.x); });
+            const auto r = capture([&] { return derive(c.x, MAIN_FLOW_STACK_FREE_AT_DERIVE); });
             ASSERT_TRUE(r.value) << "x = " << c.x << " trapped with " << r.fault->error;
             EXPECT_EQ(*r.value, c.expected) << "x = " << c.x;
         }
@@ -50,10 +51,10 @@ TEST_F(DeriveTest, ValuesUnderBothModes) {
 
 struct fault_case {
     double x;
-    uint16_t hardware_error;
-    failing_point hardware_where;
-    uint16_t software_error;
-    failing_point software_where;
+    uint16_t unit_error;
+    failing_point unit_where;
+    uint16_t emulator_error;
+    failing_point emulator_where;
 };
 
 const fault_case FAULT_CASES[] = {
@@ -61,14 +62,14 @@ const fault_case FAULT_CASES[] = {
     {0.99999, 200, failing_point::derive_divide, 200, failing_point::derive_divide},
     {1e-300, 200, failing_point::derive_divide, 200, failing_point::derive_divide},
     {4.9e-324, 200, failing_point::derive_divide, 200, failing_point::derive_divide},  // subnormal
-    // 0 / 0: invalid on the hardware, a zero divisor first under software arithmetic
+    // 0 / 0: invalid under the unit's rules, a zero divisor first under the emulator's
     {0.0, 207, failing_point::derive_divide, 200, failing_point::derive_divide},
     {-0.0, 207, failing_point::derive_divide, 200, failing_point::derive_divide},
     {-4, 207, failing_point::derive_sqrt, 207, failing_point::derive_sqrt},
     {-1e-300, 207, failing_point::derive_sqrt, 207, failing_point::derive_sqrt},
     {-INFINITY, 207, failing_point::derive_sqrt, 207, failing_point::derive_sqrt},
-    // Quotient of 2^31 or more before a divisor: the hardware traps the pending flag at
-    // the next operation, software arithmetic within the conversion, as an overflow.
+    // Quotient of 2^31 or more before a divisor: the unit traps the pending flag at the
+    // next operation, the emulator within the conversion, as an overflow.
     {2147483659.0, 207, failing_point::derive_load_quotient, 205, failing_point::derive_quotient_truncation},
     {4294967318.0, 207, failing_point::derive_load_quotient, 205, failing_point::derive_quotient_truncation},
     {2147483648.5, 207, failing_point::derive_load_quotient, 205, failing_point::derive_quotient_truncation},
@@ -80,13 +81,13 @@ const fault_case FAULT_CASES[] = {
 
 TEST_F(DeriveTest, FaultsUnderBothModes) {
     for (const fault_case& c : FAULT_CASES) {
-        for (const arithmetic_mode mode : {arithmetic_mode::hardware, arithmetic_mode::software}) {
+        for (const arithmetic_mode mode : {arithmetic_mode::unit, arithmetic_mode::emulator}) {
             set_arithmetic_mode(mode);
-            const bool hw = mode == arithmetic_mode::hardware;
-            const auto r = capture([&] { return derive(c.x); });
+            const bool unit = mode == arithmetic_mode::unit;
+            const auto r = capture([&] { return derive(c.x, MAIN_FLOW_STACK_FREE_AT_DERIVE); });
             ASSERT_TRUE(r.fault) << "x = " << c.x << " gave " << *r.value;
-            EXPECT_EQ(r.fault->error, hw ? c.hardware_error : c.software_error) << "x = " << c.x << " hw " << hw;
-            EXPECT_EQ(r.fault->where, hw ? c.hardware_where : c.software_where) << "x = " << c.x << " hw " << hw;
+            EXPECT_EQ(r.fault->error, unit ? c.unit_error : c.emulator_error) << "x = " << c.x << " unit " << unit;
+            EXPECT_EQ(r.fault->where, unit ? c.unit_where : c.emulator_where) << "x = " << c.x << " unit " << unit;
             EXPECT_EQ(ext_flags(), 0u) << "a trap takes its flags";
         }
     }
@@ -98,7 +99,7 @@ TEST_F(DeriveTest, StartCandidateAtTwoToTheSixtyTwo) {
     const double below = std::nextafter(4611686018427387904.0, 0.0);
     EXPECT_EQ(search_start(ext_from_double(below)), 2147483647);
     const auto r = capture([&] { return search_start(ext_from_double(4611686018427387904.0)); });
-    EXPECT_FALSE(r.fault) << "the start truncation itself leaves the flag pending on the hardware";
+    EXPECT_FALSE(r.fault) << "the start truncation itself leaves the flag pending under the unit's rules";
     EXPECT_EQ(ext_flags(), unsigned{EXT_INVALID});
 }
 
@@ -117,9 +118,10 @@ TEST_F(DeriveTest, SearchStartsAtTheIntegerSquareRoot) {
 
 TEST(DivisorTolerance, IsTheNearestExtendedValueJustAbove5e5) {
     const uint8_t expected[10] = {0x2C, 0x65, 0x19, 0xE2, 0x58, 0x17, 0xB7, 0xD1, 0xF0, 0x3F};
+    // The unit's ten bytes, least significant first, on any host's byte order.
     uint8_t bytes[10];
-    std::memcpy(bytes, &DIVISOR_TOLERANCE_BITS.significand, 8);
-    std::memcpy(bytes + 8, &DIVISOR_TOLERANCE_BITS.sign_exponent, 2);
+    for (int k = 0; k < 8; ++k) bytes[k] = uint8_t(DIVISOR_TOLERANCE_BITS.significand >> (8 * k));
+    for (int k = 0; k < 2; ++k) bytes[8 + k] = uint8_t(DIVISOR_TOLERANCE_BITS.sign_exponent >> (8 * k));
     EXPECT_EQ(std::memcmp(bytes, expected, 10), 0);
 
     // Its value is N * 2^-78 with N the significand (biased exponent 3FF0h = 2^-15,

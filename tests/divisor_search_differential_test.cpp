@@ -10,23 +10,20 @@
 #include "divisor_kernel.h"
 #include "divisor_search.h"
 #include "fault_capture.h"
+#include "integer_sqrt.h"
+#include "test_scale.h"
 
 namespace solver {
 namespace {
 
 using testing::capture;
+using testing::integer_sqrt;
+using testing::scaled;
 
 class DivisorSearchDifferential : public testing::working_settings {};
 
 constexpr double TWO_TO_62 = 4611686018427387904.0;
 const double TOLERANCE = ext_to_double(divisor_tolerance());  // 0.00005 as a double, just below the 80-bit one
-
-uint64_t integer_sqrt(uint64_t x) {
-    uint64_t r = uint64_t(std::sqrt(double(x)));
-    while (r * r > x) --r;
-    while ((r + 1) * (r + 1) <= x) ++r;
-    return r;
-}
 
 // The literal descent over the candidates hi..lo of a whole k: the first that ends it,
 // or lo - 1.
@@ -39,9 +36,9 @@ int64_t literal_window(uint64_t k, int64_t hi, int64_t lo) {
 
 TEST_F(DivisorSearchDifferential, KernelsAgreeWithTheLiteralCandidateTest) {
     std::mt19937_64 rng(7);
-    std::vector<divisor_kernel> kernels{first_divisor_scalar};
-    if (machine_has_avx2_fma()) kernels.push_back(first_divisor_avx2);
-    for (int n = 0; n < 300000; ++n) {
+    std::vector<divisor_kernel> kernels{first_divisor_scalar, first_divisor_stepping_portable};
+    if (machine_has_avx2_fma()) kernels.insert(kernels.end(), {first_divisor_avx2, first_divisor_stepping_avx2});
+    for (uint64_t n = 0; n < scaled(300000); ++n) {
         const int bits = 3 + int(rng() % 60);  // k below 2^62
         uint64_t k = uint64_t(double(rng() >> (64 - bits)));  // a double's value
         if (k < 4 || k >= (uint64_t{1} << 62)) continue;
@@ -56,6 +53,39 @@ TEST_F(DivisorSearchDifferential, KernelsAgreeWithTheLiteralCandidateTest) {
             if (k < 4 || int64_t(k >> 31) + 1 > lo_min || int64_t(integer_sqrt(k)) < hi) continue;
         }
         const int64_t lo = std::max(lo_min, hi - length + 1);
+        const int64_t expected = literal_window(k, hi, lo);
+        for (const divisor_kernel kernel : kernels) ASSERT_EQ(kernel(k, hi, lo), expected) << k << " " << hi << " " << lo;
+    }
+}
+
+// Windows of two to three stepping blocks behind the head, the shape of a whole heavy
+// search: the hand-overs from block to block, the last block shortened to end at lo,
+// and a divisor or the failing candidate at any depth.
+TEST_F(DivisorSearchDifferential, KernelsAgreeOverSeveralSteppingBlocks) {
+    std::mt19937_64 rng(12);
+    std::vector<divisor_kernel> kernels{first_divisor_scalar, first_divisor_stepping_portable};
+    if (machine_has_avx2_fma()) kernels.insert(kernels.end(), {first_divisor_avx2, first_divisor_stepping_avx2});
+    const uint64_t block = uint64_t(STEPPING_LANES) * uint64_t(STEPPING_RUN);
+    for (uint64_t n = 0; n < scaled(60); ++n) {
+        const uint64_t length = uint64_t(STEPPING_HEAD) + 2 * block + rng() % block;
+        const uint64_t depth = rng() % length;
+        uint64_t k;
+        switch (n % 3) {
+            case 0: {  // d * (d + 2 * depth): the root lies about depth above d, below 2^53
+                const uint64_t d = (uint64_t{1} << 25) + rng() % (uint64_t{1} << 25);
+                k = d * (d + 2 * depth + rng() % 4);
+                break;
+            }
+            case 1:  // a double in [2^60, 2^61): its divisors, if any, where they fall
+                k = uint64_t(double((uint64_t{1} << 60) | (rng() >> 4)));
+                break;
+            default:  // the quotient reaches 2^31 about depth candidates below the root
+                k = uint64_t(double((uint64_t{1} << 62) - (depth << 32) - (rng() >> 40)));
+                break;
+        }
+        const int64_t hi = int64_t(integer_sqrt(k));
+        const int64_t lo_min = std::max<int64_t>(int64_t(k >> 31) + 1, 2);
+        const int64_t lo = std::max(lo_min, hi - int64_t(length) + 1);
         const int64_t expected = literal_window(k, hi, lo);
         for (const divisor_kernel kernel : kernels) ASSERT_EQ(kernel(k, hi, lo), expected) << k << " " << hi << " " << lo;
     }
@@ -86,7 +116,7 @@ std::vector<double> stressing_arguments() {
 
     // Products a * b, b just above a, in every magnitude band up to 2^53, and the
     // same plus a fraction within the tolerance: both end at the same divisor.
-    for (int n = 0; n < 200000; ++n) {
+    for (uint64_t n = 0; n < scaled(200000); ++n) {
         const uint64_t a = random_bits(1 + int(uniform(26))) | 2;
         const double k = double(a * (a + uniform(40)));
         xs.push_back(k);
@@ -96,8 +126,8 @@ std::vector<double> stressing_arguments() {
     }
     // Small values of every kind, whole or not, whose full descent is cheap: the
     // fraction beyond the tolerance, just below a whole number, or a whole prime.
-    for (int n = 0; n < 50000; ++n) xs.push_back(double(2 + uniform(20000)));
-    for (int n = 0; n < 8000; ++n) {
+    for (uint64_t n = 0; n < scaled(50000); ++n) xs.push_back(double(2 + uniform(20000)));
+    for (uint64_t n = 0; n < scaled(8000); ++n) {
         const double k = double(n % 3 ? (1u << 20) + uniform(3u << 20) : 1 + uniform(1u << 20));
         const double beyond[] = {0.5, 0.99999, TOLERANCE * 1.001, 1e-4, 0.25};
         xs.push_back(k + beyond[uniform(5)]);
@@ -105,7 +135,7 @@ std::vector<double> stressing_arguments() {
     }
     // The tolerance edge itself: k + f for f on both sides of DIVISOR_TOLERANCE, at
     // the granularities from 2^-52 (x near 1) to 2^-30 (x near 2^22).
-    for (int n = 0; n < 10000; ++n) {
+    for (uint64_t n = 0; n < scaled(10000); ++n) {
         double x = double(1 + uniform(1u << (1 + uniform(22)))) + TOLERANCE;
         for (int step = int(uniform(4)); step > 0; --step) x = std::nextafter(x, INFINITY);
         for (int step = int(uniform(4)); step > 0; --step) x = std::nextafter(x, 0.0);
@@ -113,7 +143,7 @@ std::vector<double> stressing_arguments() {
     }
     // Perfect squares and their whole neighbours below, which end at once; above a
     // square only for small roots, where a prime costs little.
-    for (int n = 0; n < 100000; ++n) {
+    for (uint64_t n = 0; n < scaled(100000); ++n) {
         const uint64_t c = 2 + random_bits(1 + int(uniform(26)));
         xs.push_back(double(c * c));
         xs.push_back(double(c * c - 1));
@@ -125,23 +155,41 @@ std::vector<double> stressing_arguments() {
         }
     }
     // Squares above 2^53 that are doubles: c = c' * 2^j with c'^2 below 2^53.
-    for (int n = 0; n < 60000; ++n) {
+    for (uint64_t n = 0; n < scaled(60000); ++n) {
         const uint64_t c = (2 + random_bits(26)) << uniform(6);
         if (c < (uint64_t{1} << 31)) xs.push_back(double(c * c));
     }
     // Just below 2^62, where the quotients reach 2^31 after about offset / 2^32
     // candidates: searches that fail, and some that find a divisor first.
-    for (int n = 0; n < 250000; ++n) {
+    for (uint64_t n = 0; n < scaled(250000); ++n) {
         const double x = double((uint64_t{1} << 62) - random_bits(10 + int(uniform(33))));
         if (x < TWO_TO_62) xs.push_back(x);
     }
     xs.push_back(TWO_TO_62);
     xs.push_back(std::nextafter(TWO_TO_62, 0.0));
+    // Searches that pass the division kernel's first STEPPING_HEAD candidates and end
+    // in the first stepping block: d * m with d up to some 16000 candidates below that.
+    for (uint64_t n = 0; n < scaled(1000); ++n) {
+        const uint64_t d = (uint64_t{1} << (21 + uniform(5))) + random_bits(20);
+        const uint64_t root = d + uint64_t(STEPPING_HEAD) - 8 + uniform(16400);
+        xs.push_back(double(d * (root * root / d + uniform(3))));
+    }
+    // Searches whose stepping block ends at the candidate where the quotient reaches
+    // 2^31, which lies some 2^-32 of the distance to 2^62 below the root (2^11 to 2^15
+    // candidates here). And d * (2^31 + s), d a multiple of 2^9 (a double's value): for
+    // s < 0, d lies -s candidates above the failing one and ends the search; for s >= 0
+    // the search fails at d + max(s - 1, 0), before d is tested.
+    for (uint64_t n = 0; n < scaled(600); ++n) {
+        const uint64_t d = ((uint64_t{1} << 31) - 2 * uint64_t(STEPPING_HEAD) - uniform(36000)) & ~uint64_t{511};
+        const int64_t s = int64_t(uniform(17)) - 8;
+        xs.push_back(double(d * uint64_t((int64_t{1} << 31) + s)));
+        xs.push_back(double((uint64_t{1} << 62) - (uint64_t{1} << 43) - random_bits(47)));
+    }
     // Around 2^31 and 2^53: products with a factor near the root; around 2^31 also
     // every whole number, primes included.
     for (const uint64_t base : {uint64_t{1} << 31, uint64_t{1} << 53}) {
         const uint64_t root = integer_sqrt(base);
-        for (int n = 0; n < 20000; ++n) {
+        for (uint64_t n = 0; n < scaled(20000); ++n) {
             const uint64_t a = root - uniform(2000);
             const uint64_t k = a * (a + uniform(200));
             if (k < (uint64_t{1} << 53)) xs.push_back(double(k));
@@ -157,11 +205,11 @@ std::vector<double> stressing_arguments() {
 
 TEST_F(DivisorSearchDifferential, SearchEndsWhereTheLiteralSearchEnds) {
     const std::vector<double> xs = stressing_arguments();
-    ASSERT_GE(xs.size(), 1000000u);
-    for (const arithmetic_mode mode : {arithmetic_mode::hardware, arithmetic_mode::software}) {
+    ASSERT_GE(xs.size(), scaled(1000000));
+    for (const arithmetic_mode mode : {arithmetic_mode::unit, arithmetic_mode::emulator}) {
         set_arithmetic_mode(mode);
         for (size_t n = 0; n < xs.size(); ++n) {
-            if (mode == arithmetic_mode::software && n % 16 != 0) continue;  // a sample suffices for the trap numbers
+            if (mode == arithmetic_mode::emulator && n % 16 != 0) continue;  // a sample suffices for the trap numbers
             const double x = xs[n];
             const search_outcome fast = outcome_of([&] { return divisor_search(x); });
             const search_outcome literal = outcome_of([&] { return literal_divisor_search(x); });

@@ -2,24 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <random>
 
 #include "fault_capture.h"
+#include "integer_sqrt.h"
 
 namespace solver {
 namespace {
 
 using testing::capture;
+using testing::integer_sqrt;
 
 class DivisorSearchTest : public testing::working_settings {};
-
-uint64_t integer_sqrt(uint64_t x) {
-    uint64_t r = uint64_t(std::sqrt(double(x)));
-    while (r * r > x) --r;
-    while ((r + 1) * (r + 1) <= x) ++r;
-    return r;
-}
 
 // Where the descent ends for a whole x in [1, 2^62), by exact integer arithmetic: the
 // first i from isqrt(x) down at which x / i >= 2^31 (a trap, returned as 0), or that
@@ -53,14 +47,14 @@ std::vector<uint64_t> short_search_arguments(int count) {
 }
 
 TEST_F(DivisorSearchTest, LiteralSearchMatchesIntegerArithmeticForWholeNumbers) {
-    for (const arithmetic_mode mode : {arithmetic_mode::hardware, arithmetic_mode::software}) {
+    for (const arithmetic_mode mode : {arithmetic_mode::unit, arithmetic_mode::emulator}) {
         set_arithmetic_mode(mode);
         for (const uint64_t x : short_search_arguments(3000)) {
             const int64_t expected = integer_model(x);
             const auto r = capture([&] { return literal_divisor_search(double(x)); });
             if (expected == 0) {
                 ASSERT_TRUE(r.fault) << x;
-                EXPECT_EQ(r.fault->error, mode == arithmetic_mode::hardware ? 207 : 205) << x;
+                EXPECT_EQ(r.fault->error, mode == arithmetic_mode::unit ? 207 : 205) << x;
             } else {
                 ASSERT_TRUE(r.value) << x;
                 EXPECT_EQ(*r.value, expected) << x;

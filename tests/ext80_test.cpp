@@ -2,13 +2,12 @@
 // operation: every value bit for bit, and the invalid, division-by-zero and overflow
 // flags, over operands built to stress the rounding.
 //
-// SOLVER_EXT80_OPERANDS in the environment sets the operands per operation (default
-// one million; the long campaign uses 10^8).
+// SOLVER_EXT80_OPERANDS sets the operands per operation: one million in the unit
+// tests, 10^8 in the long tier that the CMake option SOLVER_LONG_TESTS builds.
 
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cstdlib>
 #include <random>
 
 #include "ext80.h"
@@ -21,10 +20,11 @@ namespace {
 
 using namespace solver::testing;
 
-uint64_t operand_count() {
-    const char* n = std::getenv("SOLVER_EXT80_OPERANDS");
-    return n ? std::strtoull(n, nullptr, 10) : 1000000;
-}
+#ifndef SOLVER_EXT80_OPERANDS
+#define SOLVER_EXT80_OPERANDS 1000000
+#endif
+
+constexpr uint64_t operand_count() { return SOLVER_EXT80_OPERANDS; }
 
 // Operands of every kind: random bit patterns; sparse and dense significands
 // (exact results, halfway cases, carries into the exponent); exponents near the
@@ -243,3 +243,40 @@ TEST_F(Ext80Differential, FromInt32AndComparisons) {
 }  // namespace
 }  // namespace solver
 #endif
+
+namespace solver {
+namespace {
+
+// The narrowing to double at the bottom of the subnormal range, on every machine:
+// 2^-1075 is exactly half the smallest subnormal 2^-1074, so it ties between zero and
+// 2^-1074 and goes to the even zero; one unit of the 64-bit significand either side
+// decides it. Underflow is never reported.
+TEST(Ext80ToDouble, TiesAtHalfTheSmallestSubnormal) {
+    struct row {
+        ext80_bits value;
+        uint64_t double_bits;
+    };
+    const row rows[] = {
+        {{0x3BCC, 0x8000000000000000ull}, 0},                     // 2^-1075: the tie, to even 0
+        {{0x3BCC, 0x8000000000000001ull}, 1},                     // just above: 2^-1074
+        {{0x3BCB, 0xFFFFFFFFFFFFFFFFull}, 0},                     // just below: 0
+        {{0xBBCC, 0x8000000000000000ull}, 0x8000000000000000ull},  // -2^-1075: -0
+        {{0xBBCC, 0x8000000000000001ull}, 0x8000000000000001ull},  // -2^-1074
+        {{0x3BCD, 0xC000000000000000ull}, 2},                     // 3 * 2^-1075: tie, to even 2^-1073
+        {{0x3BCD, 0xBFFFFFFFFFFFFFFFull}, 1},                     // just below it: 2^-1074
+        {{0x3BCE, 0xA000000000000000ull}, 2},                     // 5 * 2^-1075: tie, to even 2^-1073
+    };
+    ext_init();
+    for (const row& r : rows) {
+        ext_clear_flags();
+        EXPECT_EQ(std::bit_cast<uint64_t>(ext_to_double(ext_from_bits(r.value))), r.double_bits)
+            << std::hex << r.value.sign_exponent << ":" << r.value.significand;
+        EXPECT_EQ(ext_flags(), 0u);
+#if defined(__x86_64__) || defined(__i386__)
+        EXPECT_EQ(testing::x87_to_double(r.value).bits, r.double_bits) << "the table against the unit";
+#endif
+    }
+}
+
+}  // namespace
+}  // namespace solver

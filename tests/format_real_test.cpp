@@ -90,6 +90,18 @@ TEST(FormatReal, ExponentLayoutForNegativeCounts) {
         {9.99, -2, " 1.0E+0001"},  // the carry moves the exponent
         {1e-5, -3, " 1.00E-0005"},
         {123, -40, " 1.23000000000000000E+0002"},  // counts below -18 are -18
+        // The edge of the scaled value's range. 2^-681: E = floor(-681 * 19728 / 65536)
+        // = -205, one above floor(log10 2^-681) = -206, so s = 2^-681 * 10^222, about
+        // 9.97e16, lies below 10^17 and the 18 digits begin with a zero, which the
+        // rounding to 3 digits carries away. 2^-680: E = -205 = floor(log10 2^-680),
+        // and s, about 1.99e17, gives 18 significant digits.
+        {std::ldexp(1.0, -681), -18, " 0.99671949510975675E-0205"},
+        {std::ldexp(1.0, -681), -3, " 1.00E-0205"},
+        {std::ldexp(1.0, -680), -18, " 1.99343899021951351E-0205"},
+        {std::ldexp(1.0, -680), -3, " 1.99E-0205"},
+        // 2^681: E = 204, one below floor(log10 2^681) = 205, so s, about 1.003e18,
+        // reaches 10^18 and the division by 10 corrects E.
+        {std::ldexp(1.0, 681), -18, " 1.00329130202262373E+0205"},
     };
     for (const row& r : rows) EXPECT_EQ(field(ext_from_double(r.value), 0, r.digits), r.text) << r.value << " " << r.digits;
 }

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "fault_capture.h"
+#include "format_real.h"
+#include "text_input.h"
 
 namespace solver {
 namespace {
@@ -22,7 +25,7 @@ TEST(FpTrapError, InvalidThenDivisionByZeroThenOverflow) {
     EXPECT_EQ(fp_trap_error(EXT_INVALID | EXT_OVERFLOW), 207);
 }
 
-TEST_F(FpEnvTest, TruncationOutOfRangeTrapsAtTheNextOperationOnTheHardware) {
+TEST_F(FpEnvTest, TruncationOutOfRangeTrapsAtTheNextOperationUnderTheUnitsRules) {
     for (const double v : {2147483648.0, -2147483649.0, 1e300, double(NAN)}) {
         EXPECT_EQ(truncate_int32(ext_from_double(v), failing_point::derive_quotient_truncation), INT32_MIN);
         const auto r = capture([] { return fp_load_int32(0, failing_point::derive_load_quotient); });
@@ -36,8 +39,8 @@ TEST_F(FpEnvTest, TruncationOutOfRangeTrapsAtTheNextOperationOnTheHardware) {
     EXPECT_EQ(ext_flags(), 0u);
 }
 
-TEST_F(FpEnvTest, TruncationOutOfRangeIsAnOverflowWithinTheConversionUnderSoftwareArithmetic) {
-    set_arithmetic_mode(arithmetic_mode::software);
+TEST_F(FpEnvTest, TruncationOutOfRangeIsAnOverflowWithinTheConversionUnderTheEmulatorsRules) {
+    set_arithmetic_mode(arithmetic_mode::emulator);
     const auto r = capture([] { return truncate_int32(ext_from_double(3e9), failing_point::derive_quotient_truncation); });
     ASSERT_TRUE(r.fault);
     EXPECT_EQ(r.fault->error, 205);
@@ -47,23 +50,23 @@ TEST_F(FpEnvTest, TruncationOutOfRangeIsAnOverflowWithinTheConversionUnderSoftwa
 TEST_F(FpEnvTest, RoundingToInt32TrapsAtOnce) {
     EXPECT_EQ(round_int32(ext_from_double(2.5), failing_point::derive_round_cofactor), 2);
     EXPECT_EQ(round_int32(ext_from_double(-2147483648.5), failing_point::derive_round_cofactor), INT32_MIN);
-    for (const arithmetic_mode mode : {arithmetic_mode::hardware, arithmetic_mode::software}) {
+    for (const arithmetic_mode mode : {arithmetic_mode::unit, arithmetic_mode::emulator}) {
         set_arithmetic_mode(mode);
         // 2147483647.5 rounds to the even 2^31, which does not fit.
         const auto r = capture([] { return round_int32(ext_from_double(2147483647.5), failing_point::derive_round_cofactor); });
         ASSERT_TRUE(r.fault);
-        EXPECT_EQ(r.fault->error, mode == arithmetic_mode::hardware ? 207 : 205);
+        EXPECT_EQ(r.fault->error, mode == arithmetic_mode::unit ? 207 : 205);
     }
 }
 
-TEST_F(FpEnvTest, DivisionByZeroDependsOnTheDividendOnlyOnTheHardware) {
+TEST_F(FpEnvTest, DivisionByZeroDependsOnTheDividendOnlyUnderTheUnitsRules) {
     const ext80 zero = ext_from_int32(0);
-    struct row { double dividend; uint16_t hardware, software; };
+    struct row { double dividend; uint16_t unit, emulator; };
     for (const row& c : {row{1, 200, 200}, row{-3, 200, 200}, row{0, 207, 200}, row{INFINITY, 0, 200}}) {
-        for (const arithmetic_mode mode : {arithmetic_mode::hardware, arithmetic_mode::software}) {
+        for (const arithmetic_mode mode : {arithmetic_mode::unit, arithmetic_mode::emulator}) {
             set_arithmetic_mode(mode);
             const auto r = capture([&] { return fp_div(ext_from_double(c.dividend), zero, failing_point::derive_divide); });
-            const uint16_t expected = mode == arithmetic_mode::hardware ? c.hardware : c.software;
+            const uint16_t expected = mode == arithmetic_mode::unit ? c.unit : c.emulator;
             EXPECT_EQ(r.fault ? r.fault->error : 0, expected) << c.dividend;
         }
     }
@@ -79,6 +82,32 @@ TEST_F(FpEnvTest, StoringADoubleOverflowsOnlyBeyondItsRange) {
     EXPECT_EQ(fp_store_double(tiny, failing_point::narrow_x), 0.0);
     const ext80 sub = ext_div(ext_from_double(1e-300), ext_from_double(1e10));
     EXPECT_EQ(fp_store_double(sub, failing_point::narrow_x), 1e-310);
+}
+
+// The conversions between numbers and text start from clear flags and give the
+// caller's back exactly: a flag pending from a truncation out of range neither
+// spoils their range test nor gets lost, and what they raise themselves stays inside.
+TEST_F(FpEnvTest, MaskedConversionsKeepAPendingFlag) {
+    auto convert = [](const std::string& token, ext80& value) {
+        int used = 0;
+        return convert_real(reinterpret_cast<const uint8_t*>(token.data()), int(token.size()), value, used);
+    };
+    EXPECT_EQ(truncate_int32(ext_from_double(3e9), failing_point::derive_quotient_truncation), INT32_MIN);
+    ASSERT_EQ(ext_flags(), unsigned{EXT_INVALID});
+
+    ext80 value{};
+    EXPECT_TRUE(convert("12", value));
+    EXPECT_EQ(ext_to_double(value), 12.0);
+    EXPECT_FALSE(convert("1e4933", value));  // overflows inside the conversion
+    EXPECT_FALSE(convert("0e4999", value));  // out of the exponent range
+    const real_text text = format_real(ext_from_double(6706545576833957494784.0), 0);
+    EXPECT_EQ(std::string(text.bytes, size_t(text.length)), "6706545576833957500000");
+    EXPECT_EQ(ext_flags(), unsigned{EXT_INVALID}) << "exactly the caller's flags";
+
+    const auto r = capture([] { return fp_load_int32(0, failing_point::derive_load_quotient); });
+    ASSERT_TRUE(r.fault);
+    EXPECT_EQ(r.fault->error, 207);
+    EXPECT_EQ(r.fault->where, failing_point::derive_load_quotient);
 }
 
 TEST_F(FpEnvTest, SquareRootOfMinusZeroIsMinusZero) {

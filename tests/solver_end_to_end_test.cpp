@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "emulator.h"
 #include "memory_bound.h"
 #include "run_program.h"
 
@@ -87,6 +88,14 @@ const answer_case ANSWER_CASES[] = {
     {"-4 1\r\n", "", 207},
     {"4611686018427387904 1\r\n", "", 207},
     {"2147483659 1\r\n", "", 207},
+    // Reads as the 80-bit 14700823112803185001 / 1000, one rounded division; a
+    // multiplication by the rounded reciprocal would give 14700823112803184.
+    {"14700823112803185001e-3 0\r\n", "14700823112803186"},
+    // n is a token of exactly 32 bytes, the longest taken whole.
+    {"12 " + std::string(31, '0') + "3\r\n", " 80"},
+    // x reads as exactly 2^-1075, half the smallest subnormal double: the narrowing's
+    // tie goes to the even zero, so the search meets 0 / 0 and not 2^-1074 / 0.
+    {"2470328229206232721e-342 1\r\n", "", 207},
 };
 
 TEST(SolverEndToEnd, AnswersAndErrors) {
@@ -118,25 +127,39 @@ TEST(SolverEndToEnd, Trajectories) {
 }
 
 // The variable 87 changes the error number of 0 / 0 and of a conversion out of range.
+struct mode_case {
+    std::vector<std::string> env;
+    int zero, prime, big;
+};
+
+void expect_mode(const mode_case& m) {
+    const std::string context = m.env.empty() ? "unset" : m.env.back();
+    expect_report(solve("0 1\r\n", m.env), m.zero, context);
+    expect_report(solve("2147483659 1\r\n", m.env), m.prime, context);
+    expect_report(solve("1e19 1\r\n", m.env), m.big, context);
+    expect_report(solve("0.5 1\r\n", m.env), 200, context);
+    expect_report(solve("-4 1\r\n", m.env), 207, context);
+    expect_report(solve("1e400 1\r\n", m.env), 205, context);
+    EXPECT_EQ(solve("12 3\r\n", m.env).output, " 80\r\n") << context;
+}
+
 TEST(SolverEndToEnd, ArithmeticModeFromTheEnvironment) {
-    const struct { std::vector<std::string> env; int zero, prime, big; } modes[] = {
+    const mode_case modes[] = {
         {{}, 207, 207, 207},
         {{"87=Y"}, 207, 207, 207},
         {{"87=y"}, 207, 207, 207},
         {{"87=N"}, 200, 205, 205},
         {{"87="}, 200, 205, 205},
-        {{"HOME=/", "87=0", "87=Y"}, 200, 205, 205},
     };
-    for (const auto& m : modes) {
-        const std::string context = m.env.empty() ? "unset" : m.env.back();
-        expect_report(solve("0 1\r\n", m.env), m.zero, context);
-        expect_report(solve("2147483659 1\r\n", m.env), m.prime, context);
-        expect_report(solve("1e19 1\r\n", m.env), m.big, context);
-        expect_report(solve("0.5 1\r\n", m.env), 200, context);
-        expect_report(solve("-4 1\r\n", m.env), 207, context);
-        expect_report(solve("1e400 1\r\n", m.env), 205, context);
-        EXPECT_EQ(solve("12 3\r\n", m.env).output, " 80\r\n") << context;
-    }
+    for (const mode_case& m : modes) expect_mode(m);
+}
+
+TEST(SolverEndToEnd, TheFirstEntryNamed87Decides) {
+#if SOLVER_TEST_EMULATED
+    GTEST_SKIP() << "qemu-user hands the program only the last of two environment entries with the same "
+                    "name; ArithmeticMode.ChosenByTheFirstEntryNamed87 tests the rule in-process";
+#endif
+    expect_mode({{"HOME=/", "87=0", "87=Y"}, 200, 205, 205});
 }
 
 TEST(SolverEndToEnd, EveryErrorPointHasItsOwnLocation) {
@@ -186,21 +209,53 @@ TEST(SolverEndToEnd, StandardOutputClosed) {
     EXPECT_EQ(run_program(SOLVER_PATH, o).exit_status, EBADF);
 }
 
-TEST(SolverEndToEnd, StandardOutputAFileGetsTheSameBytes) {
-    char name[] = "/tmp/solver-test-output-XXXXXX";
-    const int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    run_options o;
-    o.input_bytes = "8 27\r\n";
-    o.output = stdout_kind::path;
-    o.output_path = name;
-    EXPECT_EQ(run_program(SOLVER_PATH, o).exit_status, 0);
-    std::ifstream file(name, std::ios::binary);
+std::string file_bytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
     std::stringstream content;
     content << file.rdbuf();
-    EXPECT_EQ(content.str(), "9523075842834432\r\n");
+    return content.str();
+}
+
+// Runs the solver on `input` with standard output an empty regular file; returns the
+// file's bytes after the run.
+std::string solve_into_file(const std::string& input, run_options o, run_result& r) {
+    char name[] = "/tmp/solver-test-output-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) return "mkstemp failed";
+    close(fd);
+    o.input_bytes = input;
+    o.output = stdout_kind::path;
+    o.output_path = name;
+    r = run_program(SOLVER_PATH, o);
+    const std::string bytes = file_bytes(name);
     unlink(name);
+    return bytes;
+}
+
+// The bundled sample's answer file is what every build writes, the statically linked
+// one included (its own test compares with the same file).
+TEST(SolverEndToEnd, TheBundledSampleGivesItsAnswerFile) {
+    const run_result r = solve(file_bytes(SAMPLES_DIR "/sample.in"));
+    EXPECT_EQ(r.output, file_bytes(SAMPLES_DIR "/sample.ans"));
+    EXPECT_EQ(r.exit_status, 0);
+}
+
+TEST(SolverEndToEnd, StandardOutputAFileGetsTheSameBytes) {
+    run_result r;
+    EXPECT_EQ(solve_into_file("8 27\r\n", {}, r), "9523075842834432\r\n");
+    EXPECT_EQ(r.exit_status, 0);
+}
+
+TEST(SolverEndToEnd, AFileSizeLimitIsAWriteErrorNotADeathBySignal) {
+    // Judging systems limit the output's size. With SIGXFSZ at its default action a
+    // write beyond the limit would kill the solver without a report; the lost answer
+    // must instead end the run with EFBIG, like a full disk.
+    run_options o;
+    o.file_size_limit = 0;
+    run_result r;
+    EXPECT_EQ(solve_into_file("12 3\r\n", o, r), "");  // the report cannot be written either
+    EXPECT_EQ(r.signal, 0) << "SIGXFSZ is ignored";
+    EXPECT_EQ(r.exit_status, EFBIG);
 }
 
 TEST(SolverEndToEnd, StandardOutputATerminal) {
@@ -249,6 +304,24 @@ TEST(TerminationEndToEnd, ReportFormatAndExitStatus) {
         const run_result r = run_program(TERMINATION_DRIVER_PATH, o);
         EXPECT_EQ(r.output, c.output) << c.args[0];
         EXPECT_EQ(r.exit_status, c.status) << c.args[0];
+    }
+}
+
+// The interrupt at the two moments that timing alone would reach only by chance: with
+// bytes buffered, which it writes before it ends; and right after a hand-over's write
+// has returned, where it must wait for the hand-over to empty the buffer instead of
+// writing the same bytes a second time.
+TEST(TerminationEndToEnd, InterruptWritesWhatIsBufferedExactlyOnce) {
+    const struct { std::string mode, output; } cases[] = {
+        {"interrupt", " 80"},
+        {"interrupt-after-write", " 80\r\n"},
+    };
+    for (const auto& c : cases) {
+        run_options o;
+        o.arguments = {c.mode, " 80"};
+        const run_result r = run_program(TERMINATION_DRIVER_PATH, o);
+        EXPECT_EQ(r.output, c.output) << c.mode;
+        EXPECT_EQ(r.exit_status, 255) << c.mode;
     }
 }
 

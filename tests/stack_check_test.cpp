@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "derive.h"
+#include "arithmetic_mode.h"
 #include "fault_capture.h"
 #include "main_flow.h"
 
@@ -33,20 +34,30 @@ TEST(StackCheck, FailsWith202AtTheCaller) {
     EXPECT_EQ(r.fault->where, failing_point::derive_stack_check);
 }
 
+// The emulator keeps 230 bytes: 1000 - (258 + 512) = 230 is just enough, 229 is not.
 TEST(StackCheck, LimitDependsOnTheArithmeticMode) {
-    set_arithmetic_mode(arithmetic_mode::software);
-    EXPECT_EQ(stack_limit(), 230);
-    set_arithmetic_mode(arithmetic_mode::hardware);
-    EXPECT_EQ(stack_limit(), 0);
+    EXPECT_EQ(EMULATOR_RULES.stack_limit, 230);
+    EXPECT_EQ(UNIT_RULES.stack_limit, 0);
+    struct row { arithmetic_mode mode; uint32_t locals; bool fits; };
+    for (const row& c : {row{arithmetic_mode::emulator, 258, true}, row{arithmetic_mode::emulator, 259, false},
+                         row{arithmetic_mode::unit, 487, true}, row{arithmetic_mode::unit, 488, false}}) {
+        set_arithmetic_mode(c.mode);
+        const auto r = testing::capture([&] {
+            stack_check(c.locals, 1000, failing_point::derive_stack_check);
+            return 0;
+        });
+        EXPECT_EQ(!r.fault, c.fits) << c.locals;
+    }
+    set_arithmetic_mode(arithmetic_mode::unit);
 }
 
 // A deep recursion stays far from the limit; a derive entered with too little stack
 // fails with 202.
 TEST(StackCheck, DeriveChecksOnEntry) {
     ext_init();
-    EXPECT_EQ(derive_with_stack(1152921504606846976.0, MAIN_FLOW_STACK_FREE_AT_DERIVE), 34587645138205409280.0);
+    EXPECT_EQ(derive(1152921504606846976.0, MAIN_FLOW_STACK_FREE_AT_DERIVE), 34587645138205409280.0);
     // 540 - (32 + 512) is negative
-    const auto r = testing::capture([] { return derive_with_stack(4, 540); });
+    const auto r = testing::capture([] { return derive(4, 540); });
     ASSERT_TRUE(r.fault);
     EXPECT_EQ(r.fault->error, 202);
     EXPECT_EQ(r.fault->where, failing_point::derive_stack_check);

@@ -1,26 +1,63 @@
-// Test driver of the termination sequence: termination_driver CODE SEGMENT OFFSET [TEXT]
-// appends TEXT to the output stream (without a line end) and stops with exit code
-// CODE and the location SEGMENT:OFFSET (hexadecimal); 0 0 means no location.
+// Test driver of the termination sequence and of the interrupt:
+//
+//   termination_driver CODE SEGMENT OFFSET [TEXT]
+//       buffers TEXT (without a line end) and stops with exit code CODE and the
+//       location SEGMENT:OFFSET (hexadecimal); 0 0 means no location.
+//   termination_driver interrupt TEXT
+//       buffers TEXT, then the interrupt arrives.
+//   termination_driver interrupt-after-write TEXT
+//       writes TEXT and a line end to standard output as to a character device, and the
+//       interrupt arrives right after the hand-over's write has returned, before the
+//       hand-over is complete.
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "ext80.h"
+#include "posix_io.h"
 #include "termination.h"
 #include "text_output.h"
 
+namespace {
+
+// Straight into the buffer: the stream itself has no text writer besides write_real.
+// Two bytes stay free for the line end of interrupt-after-write.
+void buffer_text(const char* text) {
+    const size_t n = std::min<size_t>(std::strlen(text), solver::TEXT_BUFFER_SIZE - 2);
+    std::memcpy(solver::standard_output.buffer, text, n);
+    solver::standard_output.position = static_cast<int>(n);
+}
+
+int write_then_interrupt(void*, const uint8_t* bytes, size_t size) {
+    const int error = solver::write_all(1, bytes, size);
+    raise(SIGINT);
+    return error;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc < 4) return 2;
+    if (argc < 3) return 2;
     solver::startup(environ);
-    if (argc > 4) {
-        // Straight into the buffer: the stream itself has no text writer besides write_real.
-        const size_t n = std::min<size_t>(std::strlen(argv[4]), solver::TEXT_BUFFER_SIZE);
-        std::memcpy(solver::standard_output.buffer, argv[4], n);
-        solver::standard_output.position = static_cast<int>(n);
+    const std::string_view mode = argv[1];
+    if (mode == "interrupt") {
+        buffer_text(argv[2]);
+        raise(SIGINT);
+        return 3;  // the handler never returns here
     }
+    if (mode == "interrupt-after-write") {
+        solver::standard_output = solver::output_stream_on(write_then_interrupt, nullptr, true);
+        buffer_text(argv[2]);
+        solver::write_line_end(solver::standard_output);
+        solver::stop_program(0, std::nullopt);  // reached only when the interrupt is lost
+    }
+    if (argc < 4) return 2;
+    if (argc > 4) buffer_text(argv[4]);
     const auto code = static_cast<uint16_t>(std::strtoul(argv[1], nullptr, 10));
     const solver::code_location where{static_cast<uint16_t>(std::strtoul(argv[2], nullptr, 16)),
                                       static_cast<uint16_t>(std::strtoul(argv[3], nullptr, 16))};

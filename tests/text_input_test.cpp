@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "exact_power_of_ten.h"
 #include "memory_input.h"
@@ -91,6 +93,8 @@ const reading_case READING_CASES[] = {
     {"6 1.5", bits_of(6), 0, 106},
     {"6 1abc", bits_of(6), 0, 106},
     {"6 " + std::string(33, '0') + "5", bits_of(6), 0, 0},  // n is the first 32 zeros
+    {"6 " + std::string(31, '0') + "3", bits_of(6), 3, 0},  // a token of exactly 32 bytes is whole
+    {std::string(63, '0') + "6 1", bits_of(6), 1, 0},       // and so is one of exactly 64
     {std::string("\0\x01", 2) + "6\x1F" "1 \x7F\xFF", bits_of(6), 1, 0},  // control bytes separate
     {"6 1\x7F", bits_of(6), 0, 106},  // DEL is a token byte
     {"6\xC3\xA9 1", ZERO, 0, 106},   // so is every byte above 7Fh
@@ -176,6 +180,48 @@ TEST(ReadInput, EveryReaderAsksAgainAtTheEndOfInput) {
     read_integer(in);
     skip_line(in);
     EXPECT_EQ(source.refills, 3);
+}
+
+// n / 10^k rounded once to a 64-bit significand, to nearest with ties to even, in
+// exact integer arithmetic: what a token of the digits of n with k of them behind the
+// point (or with the exponent -k) reads as. For 2^24 <= n < 2^64 the digits accumulate
+// exactly, and 10^k with 1 <= k <= 7 is one exact small power, so the scaling is one
+// rounded division.
+ext80_bits nearest_quotient(uint64_t n, int k) {
+    using u128 = unsigned __int128;
+    uint64_t d = 1;
+    for (int j = 0; j < k; ++j) d *= 10;
+    const u128 scaled = u128{n} << 64;  // n * 2^64 / d has at least 64 bits for n >= 2^24
+    const u128 q = scaled / d;
+    const bool sticky = scaled % d != 0;
+    int length = 0;
+    for (u128 t = q; t; t >>= 1) ++length;
+    const int drop = length - 64;
+    uint64_t kept = uint64_t(q >> drop);
+    const u128 rest = q & ((u128{1} << drop) - 1), half = u128{1} << (drop - 1);
+    int exponent = drop - 1;  // the value is kept * 2^(drop - 64) = 1.f * 2^(drop - 1)
+    if (rest > half || (rest == half && (sticky || (kept & 1)))) {
+        if (++kept == 0) {
+            kept = uint64_t{1} << 63;
+            ++exponent;
+        }
+    }
+    return {uint16_t(16383 + exponent), kept};
+}
+
+TEST(ReadInput, ANegativePowerOfTenDividesOnce) {
+    // 14700823112803185001e-3 is one of the tokens whose value a multiplication by the
+    // rounded reciprocal 1/1000 would change in its last bit (as about 1 in 10^4 does).
+    EXPECT_EQ(read_test("14700823112803185001e-3 0").x, nearest_quotient(14700823112803185001ull, 3));
+    std::mt19937_64 rng(15);
+    for (int n = 0; n < 200000; ++n) {
+        const int shift = int(rng() % 40);
+        const uint64_t digits = std::max(rng() >> shift, uint64_t{1} << 24);
+        const int k = 1 + int(rng() % 7);
+        const std::string all = std::to_string(digits), point_at = all.substr(0, all.size() - size_t(k));
+        const std::string token = n % 2 ? point_at + "." + all.substr(point_at.size()) : all + "e-" + std::to_string(k);
+        ASSERT_EQ(read_test(token + " 1").x, nearest_quotient(digits, k)) << token;
+    }
 }
 
 struct integer_case {

@@ -17,7 +17,7 @@ struct recording_sink {
 
     static int hand_over(void* context, const uint8_t* bytes, size_t size) {
         auto& s = *static_cast<recording_sink*>(context);
-        if (s.fail_from >= 0 && s.calls++ >= s.fail_from) return s.error;
+        if (s.fail_from >= 0 && s.calls++ >= s.fail_from) return -s.error;  // the negated errno
         s.writes.emplace_back(reinterpret_cast<const char*>(bytes), size);
         return 0;
     }

@@ -27,15 +27,15 @@ auto capture(F&& f) -> outcome<decltype(f())> {
     }
 }
 
-// Puts the working settings in force and restores hardware arithmetic afterwards.
+// Puts the working settings in force and restores the unit's rules afterwards.
 class working_settings : public ::testing::Test {
 protected:
     void SetUp() override {
         ext_init();
-        set_arithmetic_mode(arithmetic_mode::hardware);
+        set_arithmetic_mode(arithmetic_mode::unit);
     }
     void TearDown() override {
-        set_arithmetic_mode(arithmetic_mode::hardware);
+        set_arithmetic_mode(arithmetic_mode::unit);
         ext_clear_flags();
     }
 };

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "emulator.h"
+
 namespace solver::testing {
 
 namespace {
@@ -58,11 +60,23 @@ run_result run_program(const std::string& program, const run_options& options) {
         }
     }
 
+    int err[2] = {-1, -1};  // [read end, write end] of the child's standard error
+    if (options.errors != stderr_kind::inherit) {
+        if (pipe(err) != 0) fail("pipe");
+        if (options.errors == stderr_kind::closed_pipe) {
+            close(err[0]);
+            err[0] = -1;
+        }
+    }
+
     int silent[2] = {-1, -1};  // the silent or the generated pipe
     const bool piped = options.input == stdin_kind::silent_pipe || options.input == stdin_kind::generated_pipe;
     if (piped && pipe(silent) != 0) fail("pipe");
 
-    std::vector<std::string> argv_strings{program};
+    // Under an emulator the program is its argument: the host cannot run it itself.
+    std::vector<std::string> argv_strings;
+    for (const char* const* word = EMULATOR_ARGV; *word; ++word) argv_strings.emplace_back(*word);
+    argv_strings.push_back(program);
     argv_strings.insert(argv_strings.end(), options.arguments.begin(), options.arguments.end());
     std::vector<char*> argv, envp;
     for (auto& s : argv_strings) argv.push_back(s.data());
@@ -74,8 +88,14 @@ run_result run_program(const std::string& program, const run_options& options) {
     const pid_t child = fork();
     if (child < 0) fail("fork");
     if (child == 0) {
+        // The child starts with the default actions, as a judging system starts it.
         signal(SIGPIPE, SIG_DFL);
         signal(SIGINT, SIG_DFL);
+        signal(SIGXFSZ, SIG_DFL);
+        if (options.file_size_limit >= 0) {
+            const rlimit limit{rlim_t(options.file_size_limit), rlim_t(options.file_size_limit)};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+        }
         if (options.input == stdin_kind::closed) {
             close(0);
         } else if (piped) {
@@ -99,11 +119,17 @@ run_result run_program(const std::string& program, const run_options& options) {
             close(out[1]);
             if (out[0] >= 0) close(out[0]);
         }
-        execve(program.c_str(), argv.data(), envp.data());
+        if (err[1] >= 0) {
+            dup2(err[1], 2);
+            close(err[1]);
+            if (err[0] >= 0) close(err[0]);
+        }
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
 
     if (out[1] >= 0) close(out[1]);
+    if (err[1] >= 0) close(err[1]);
     if (silent[0] >= 0) close(silent[0]);
     std::thread writer;
     if (options.input == stdin_kind::generated_pipe) {
@@ -142,19 +168,27 @@ run_result run_program(const std::string& program, const run_options& options) {
                 interrupted = true;
             }
         }
-        if (out[0] >= 0) {
-            pollfd p{out[0], POLLIN, 0};
-            if (poll(&p, 1, 10) > 0) {
-                char buffer[4096];
-                const ssize_t n = read(out[0], buffer, sizeof buffer);
-                if (n > 0) {
-                    result.output.append(buffer, size_t(n));
-                    continue;
+        pollfd p[2];
+        nfds_t watched = 0;
+        if (out[0] >= 0) p[watched++] = {out[0], POLLIN, 0};
+        if (err[0] >= 0) p[watched++] = {err[0], POLLIN, 0};
+        if (watched > 0) {
+            if (poll(p, watched, 10) > 0) {
+                bool got = false;
+                for (nfds_t i = 0; i < watched; ++i) {
+                    if (p[i].revents == 0) continue;
+                    const bool is_out = p[i].fd == out[0];
+                    char buffer[4096];
+                    const ssize_t n = read(p[i].fd, buffer, sizeof buffer);
+                    if (n > 0) {
+                        (is_out ? result.output : result.errors).append(buffer, size_t(n));
+                        got = true;
+                    } else if (!is_out || options.output != stdout_kind::pseudo_terminal || n == 0) {
+                        close(p[i].fd);
+                        (is_out ? out[0] : err[0]) = -1;
+                    }
                 }
-                if (options.output != stdout_kind::pseudo_terminal || n == 0) {
-                    close(out[0]);
-                    out[0] = -1;
-                }
+                if (got) continue;
             }
         } else {
             usleep(2000);
@@ -172,6 +206,12 @@ run_result run_program(const std::string& program, const run_options& options) {
         fcntl(out[0], F_SETFL, O_NONBLOCK);
         for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, size_t(n));
         close(out[0]);
+    }
+    if (err[0] >= 0) {
+        char buffer[4096];
+        fcntl(err[0], F_SETFL, O_NONBLOCK);
+        for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) result.errors.append(buffer, size_t(n));
+        close(err[0]);
     }
     if (silent[1] >= 0) close(silent[1]);
     if (writer.joinable()) writer.join();

@@ -12,6 +12,8 @@ namespace solver::testing {
 // times generated_pattern, written through a pipe as the program reads it.
 enum class stdin_kind { bytes, closed, path, silent_pipe, generated_pipe };
 enum class stdout_kind { pipe, path, closed_pipe, pseudo_terminal, closed };
+// inherit: the test's own standard error; pipe: captured; closed_pipe: its reader has gone.
+enum class stderr_kind { inherit, pipe, closed_pipe };
 
 struct run_options {
     std::vector<std::string> arguments;    // after the program name
@@ -23,11 +25,14 @@ struct run_options {
     uint64_t generated_repeats = 0;
     stdout_kind output = stdout_kind::pipe;
     std::string output_path;  // with stdout_kind::path
+    stderr_kind errors = stderr_kind::inherit;
     int interrupt_after_ms = -1;  // send SIGINT this long after the start
+    long file_size_limit = -1;    // RLIMIT_FSIZE of the child in bytes, when >= 0
 };
 
 struct run_result {
     std::string output;  // bytes written to standard output (pipe or terminal)
+    std::string errors;  // bytes written to standard error (stderr_kind::pipe)
     int exit_status = -1;  // -1 when ended by a signal
     int signal = 0;
     long peak_rss_kib = 0;  // the child's largest resident set

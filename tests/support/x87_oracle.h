@@ -30,6 +30,11 @@ struct x87_double_result {
     unsigned flags;
 };
 
+// The order of two operands; none of the three holds when they are unordered.
+struct x87_order {
+    bool less, less_equal, equal;
+};
+
 namespace detail {
 struct alignas(16) x87_reg {
     uint8_t bytes[16];
@@ -95,15 +100,21 @@ inline x87_double_result x87_to_double(ext80_bits a) {
     return {d, status & detail::FLAG_MASK};
 }
 
-inline x87_result x87_from_double(uint64_t d) {
-    detail::x87_reg r{};
-    uint16_t status;
-    asm volatile("fldcw %[cw]\n\t fnclex\n\t fldl %[d]\n\t fstpt %[r]\n\t fnstsw %[s]"
-                 : [r] "=m"(r), [s] "=m"(status)
-                 : [d] "m"(d), [cw] "m"(detail::NEAREST)
-                 : "st");
-    return {detail::bits_of(r), status & detail::FLAG_MASK};
-}
+// Loads a double (by its bits) or a 32-bit integer into the extended format.
+#define SOLVER_X87_LOAD(name, type, instruction)                                                  \
+    inline x87_result x87_##name(type v) {                                                        \
+        detail::x87_reg r{};                                                                      \
+        uint16_t status;                                                                          \
+        asm volatile("fldcw %[cw]\n\t fnclex\n\t " instruction " %[v]\n\t"                        \
+                     " fstpt %[r]\n\t fnstsw %[s]"                                               \
+                     : [r] "=m"(r), [s] "=m"(status)                                              \
+                     : [v] "m"(v), [cw] "m"(detail::NEAREST)                                      \
+                     : "st");                                                                     \
+        return {detail::bits_of(r), status & detail::FLAG_MASK};                                  \
+    }
+SOLVER_X87_LOAD(from_double, uint64_t, "fldl")
+SOLVER_X87_LOAD(from_int32, int32_t, "fildl")
+#undef SOLVER_X87_LOAD
 
 inline x87_int_result x87_to_int32(ext80_bits a, bool toward_zero) {
     detail::x87_reg x = detail::reg_of(a);
@@ -115,6 +126,19 @@ inline x87_int_result x87_to_int32(ext80_bits a, bool toward_zero) {
                    [nearest] "m"(detail::NEAREST)
                  : "st");
     return {i, status & detail::FLAG_MASK};
+}
+
+// One unordered comparison: CF for below, ZF for equal, PF (with both) for unordered.
+inline x87_order x87_compare(ext80_bits a, ext80_bits b) {
+    detail::x87_reg x = detail::reg_of(a), y = detail::reg_of(b);
+    uint8_t below, equal, unordered;
+    asm volatile("fldcw %[cw]\n\t fnclex\n\t fldt %[y]\n\t fldt %[x]\n\t fucomip %%st(1), %%st\n\t"
+                 " fstp %%st(0)\n\t setb %[below]\n\t sete %[equal]\n\t setp %[unordered]\n\t fnclex"
+                 : [below] "=q"(below), [equal] "=q"(equal), [unordered] "=q"(unordered)
+                 : [x] "m"(x), [y] "m"(y), [cw] "m"(detail::NEAREST)
+                 : "st", "st(1)", "cc");
+    if (unordered) return {false, false, false};
+    return {bool(below), below || equal, bool(equal)};
 }
 
 }  // namespace solver::testing

@@ -1,0 +1,29 @@
+# Settings of the tests that depend on where they run, written for C++ into
+# SOLVER_GENERATED_DIR/emulator.h and the definition SOLVER_TEST_SCALE.
+set(SOLVER_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+
+# Under an emulator (CMAKE_CROSSCOMPILING_EMULATOR, which CTest puts before every
+# test program) the end-to-end tests start the built programs through it too, and
+# the long generated tests run at a fraction of their size.
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  set(solver_test_emulated 1)
+  set(solver_test_scale_default 10)
+else()
+  set(solver_test_emulated 0)
+  set(solver_test_scale_default 100)
+endif()
+set(SOLVER_TEST_SCALE ${solver_test_scale_default} CACHE STRING
+    "Sizes of the long generated tests, in percent of their full size (default 100, 10 under an emulator)")
+set(emulator_argv "")
+foreach(word IN LISTS CMAKE_CROSSCOMPILING_EMULATOR)
+  string(APPEND emulator_argv "\"${word}\", ")
+endforeach()
+file(CONFIGURE OUTPUT ${SOLVER_GENERATED_DIR}/emulator.h CONTENT [[
+#pragma once
+// Generated from CMAKE_CROSSCOMPILING_EMULATOR: the command line that runs a program
+// built here (empty on the build machine itself), to be put before its path.
+#define SOLVER_TEST_EMULATED @solver_test_emulated@
+namespace solver::testing {
+inline constexpr const char* EMULATOR_ARGV[] = {@emulator_argv@nullptr};
+}
+]] @ONLY)

@@ -1,0 +1,410 @@
+// The built judging-system adapters as processes on small files made here: exit
+// status, standard output, standard error and the Kattis feedback file per case.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "memory_bound.h"
+#include "run_program.h"
+#include "scratch_folder.h"
+
+namespace {
+
+using solver::testing::run_options;
+using solver::testing::run_program;
+using solver::testing::run_result;
+using solver::testing::stderr_kind;
+using solver::testing::stdin_kind;
+using solver::testing::stdout_kind;
+
+const std::string REPORT = "Runtime error 200 at 0002:003A.\r\n";  // an answer file holding the solver's report
+
+class AdapterEndToEnd : public solver::testing::scratch_folder {
+protected:
+    std::string directory(const std::string& name) {
+        const std::string path = dir + "/" + name;
+        mkdir(path.c_str(), 0755);
+        return path;
+    }
+    std::string missing() const { return dir + "/no such file"; }
+    static run_result run(const char* program, std::vector<std::string> arguments, run_options o = {}) {
+        o.arguments = std::move(arguments);
+        if (o.errors == stderr_kind::inherit) o.errors = stderr_kind::pipe;
+        return run_program(program, o);
+    }
+};
+
+// checker-kattis -----------------------------------------------------------------
+
+class KattisEndToEnd : public AdapterEndToEnd {
+protected:
+    std::string feedback;  // the feedback directory of the last run
+    std::string judge_message() const {
+        std::ifstream in(feedback + "/judgemessage.txt", std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // The contestant's OUTPUT on standard input (a file), the answer file given.
+    run_result kattis_file(const std::string& answer_path, const std::string& output) {
+        run_options o;
+        o.input_bytes = output;
+        return kattis(answer_path, o);
+    }
+    run_result kattis(const std::string& answer_path, run_options o) {
+        feedback = directory("feedback");
+        std::remove((feedback + "/judgemessage.txt").c_str());
+        return run(CHECKER_KATTIS_PATH, {missing(), answer_path, feedback}, o);
+    }
+    run_result kattis(const std::string& output, const std::string& answer) {
+        return kattis_file(file("ans", answer), output);
+    }
+};
+
+TEST_F(KattisEndToEnd, Equal) {
+    for (const auto& [output, answer] : std::vector<std::pair<std::string, std::string>>{
+             {"80\n", " 80\r\n"}, {"  42 7", "42"}, {"+007", "7"}, {"-0", "0"}}) {
+        const run_result r = kattis(output, answer);
+        EXPECT_EQ(r.exit_status, 42) << output;
+        EXPECT_EQ(judge_message(), "Correct solution\n");
+        EXPECT_EQ(r.errors, "");
+        EXPECT_EQ(r.output, "");
+    }
+}
+
+TEST_F(KattisEndToEnd, Different) {
+    run_result r = kattis("81\n", " 80\r\n");
+    EXPECT_EQ(r.exit_status, 43);
+    EXPECT_EQ(judge_message(), "Wrogn output 81 80\n");
+    EXPECT_EQ(r.errors, "");
+    r = kattis("-5", "5");
+    EXPECT_EQ(r.exit_status, 43);
+    EXPECT_EQ(judge_message(), "Wrogn output -5 5\n");
+    const std::string hundred(100, '7'), forty(40, '7');
+    r = kattis(hundred + "6", hundred + "7");
+    EXPECT_EQ(r.exit_status, 43);
+    EXPECT_EQ(judge_message(), "Wrogn output " + forty + "...[101 digits] " + forty +
+                                   "...[101 digits] at digit 101: ...7777777777[6] vs ...7777777777[7]\n");
+}
+
+TEST_F(KattisEndToEnd, NoIntegerInTheOutputIsAWrongAnswer) {
+    for (const std::string output : {"", "   \n", "abc", "- 5", REPORT.c_str()}) {
+        const run_result r = kattis(output, "80");
+        EXPECT_EQ(r.exit_status, 43) << output;
+        EXPECT_EQ(judge_message(), "Wrogn output none 80\n");
+    }
+}
+
+TEST_F(KattisEndToEnd, NoIntegerInTheAnswerIsAJudgeError) {
+    for (const std::string output : {"80", ""}) {
+        for (const std::string answer : {"", "  \r\n", "x", REPORT.c_str()}) {
+            const run_result r = kattis(output, answer);
+            EXPECT_EQ(r.exit_status, 1) << "'" << output << "' '" << answer << "'";
+            EXPECT_EQ(r.errors, "No integer in solution file " + dir + "/ans\n");
+        }
+    }
+    const run_result r = kattis_file(directory("a directory"), "80");
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.errors, "Cannot read solution file " + dir + "/a directory\n");
+}
+
+TEST_F(KattisEndToEnd, MissingAnswerFile) {
+    const run_result r = kattis_file(missing(), "80");
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.errors, "Cannot open solution file " + missing() + "\n");
+    EXPECT_EQ(judge_message(), "");
+}
+
+TEST_F(KattisEndToEnd, ArgumentCount) {
+    const std::string ans = file("ans", "80"), fb = directory("feedback");
+    for (const auto& args : std::vector<std::vector<std::string>>{{}, {"in"}, {"in", ans}}) {
+        run_options o;
+        o.input_bytes = "80";
+        const run_result r = run(CHECKER_KATTIS_PATH, args, o);
+        EXPECT_EQ(r.exit_status, 1) << args.size() << " arguments";
+        EXPECT_EQ(r.errors, "Argument error (usage: checker-kattis input_file answer_file feedback_dir < output)\n");
+    }
+    // Further arguments (validator flags such as case_sensitive) are ignored.
+    run_options o;
+    o.input_bytes = "80";
+    const run_result r = run(CHECKER_KATTIS_PATH, {"in", ans, fb, "case_sensitive", "space_change_sensitive"}, o);
+    EXPECT_EQ(r.exit_status, 42);
+}
+
+TEST_F(KattisEndToEnd, AFeedbackDirectoryThatCannotBeWritten) {
+    const std::string ans = file("ans", "80");
+    auto expect_judge_error = [&](const std::string& feedback_dir, const std::string& message) {
+        run_options o;
+        o.input_bytes = "80";
+        const run_result r = run(CHECKER_KATTIS_PATH, {"in", ans, feedback_dir}, o);
+        EXPECT_EQ(r.exit_status, 1) << feedback_dir;
+        EXPECT_EQ(r.errors, message + "\n") << feedback_dir;
+    };
+    const std::string not_a_dir = "Feedback directory is not a directory: ";
+    expect_judge_error(missing(), not_a_dir + missing());
+    expect_judge_error(ans, not_a_dir + ans);
+    expect_judge_error("", not_a_dir);
+    // judgemessage.txt cannot be made: it is a directory, or the directory's file system
+    // takes no new files (even for root).
+    const std::string taken = directory("taken");
+    directory("taken/judgemessage.txt");
+    expect_judge_error(taken, "Cannot write feedback file " + taken + "/judgemessage.txt");
+    struct stat proc {};
+    if (stat("/proc/self", &proc) == 0 && S_ISDIR(proc.st_mode))
+        expect_judge_error("/proc/self", "Cannot write feedback file /proc/self/judgemessage.txt");
+    // The message cannot be written: the disk is full.
+    if (access("/dev/full", W_OK) == 0) {
+        const std::string full = directory("full");
+        ASSERT_EQ(symlink("/dev/full", (full + "/judgemessage.txt").c_str()), 0);
+        expect_judge_error(full, "Cannot write feedback file " + full + "/judgemessage.txt");
+    }
+    // A directory without write permission (root writes there all the same).
+    const std::string read_only = directory("read-only");
+    chmod(read_only.c_str(), 0555);
+    if (geteuid() != 0) expect_judge_error(read_only, "Cannot write feedback file " + read_only + "/judgemessage.txt");
+}
+
+TEST_F(KattisEndToEnd, OutputOnAPipe) {
+    const std::string ans = file("ans", " 80\r\n");
+    run_options o;
+    o.input = stdin_kind::generated_pipe;
+    o.input_bytes = "  80";
+    o.generated_pattern = "\n";
+    o.generated_repeats = 200000;  // the pipe's reader stops at the first byte after the number
+    run_result r = kattis(ans, o);
+    EXPECT_EQ(r.exit_status, 42);
+    EXPECT_EQ(judge_message(), "Correct solution\n");
+    o.input_bytes = "8";
+    o.generated_pattern = "0";
+    o.generated_repeats = 3;
+    r = kattis(ans, o);
+    EXPECT_EQ(r.exit_status, 43);
+    EXPECT_EQ(judge_message(), "Wrogn output 8000 80\n");
+}
+
+// 50 MB of digits through the pipe, against an answer of as many: bounded memory.
+TEST_F(KattisEndToEnd, AHugeOutputOnAPipeInBoundedMemory) {
+    const uint64_t size = 50u << 20;
+    const std::string ans = file("ans", std::string(size, '9') + "\r\n");
+    run_options o;
+    o.input = stdin_kind::generated_pipe;
+    o.generated_pattern = "9";
+    o.generated_repeats = size;
+    run_result r = kattis(ans, o);
+    EXPECT_EQ(r.exit_status, 42);
+    EXPECT_LT(r.peak_rss_kib, solver::testing::RSS_BOUND_KIB);
+    o.input_bytes = "-";
+    r = kattis(ans, o);
+    EXPECT_EQ(r.exit_status, 43);
+    const std::string shown = std::string(40, '9') + "...[" + std::to_string(size) + " digits]";
+    EXPECT_EQ(judge_message(), "Wrogn output -" + shown + " " + shown + "\n");
+    EXPECT_LT(r.peak_rss_kib, solver::testing::RSS_BOUND_KIB);
+}
+
+TEST_F(KattisEndToEnd, AnOutputThatCannotBeReadIsAWrongAnswer) {
+    const std::string ans = file("ans", "80");
+    run_options o;
+    o.input = stdin_kind::closed;
+    run_result r = kattis(ans, o);
+    EXPECT_EQ(r.exit_status, 43);
+    EXPECT_EQ(judge_message(), "Cannot open standard input\n");
+    o.input = stdin_kind::path;
+    o.input_path = directory("a directory");
+    r = kattis(ans, o);
+    EXPECT_EQ(r.exit_status, 43);
+    EXPECT_EQ(judge_message(), "Cannot read standard input\n");
+}
+
+// SIGPIPE is ignored: the status, which is the verdict, is never replaced by a death
+// by signal when standard error or standard output is a pipe whose reader has gone.
+TEST_F(KattisEndToEnd, StandardStreamsWhoseReaderHasGone) {
+    const std::string ans = file("ans", "80");
+    // A verdict is written to the feedback file alone: closed standard streams leave
+    // it as it is.
+    for (const auto& [output, status] : std::vector<std::pair<std::string, int>>{{"80", 42}, {"81", 43}}) {
+        run_options o;
+        o.input_bytes = output;
+        o.output = stdout_kind::closed_pipe;
+        o.errors = stderr_kind::closed_pipe;
+        const run_result r = kattis(ans, o);
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_EQ(r.exit_status, status);
+    }
+    // A judge error is written to standard error, whose reader has gone.
+    run_options o;
+    o.errors = stderr_kind::closed_pipe;
+    for (const auto& args : std::vector<std::vector<std::string>>{{}, {"in", missing(), dir}, {"in", ans, missing()}}) {
+        const run_result r = run(CHECKER_KATTIS_PATH, args, o);
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_EQ(r.exit_status, 1);
+    }
+}
+
+// checker-testlib ----------------------------------------------------------------
+
+class TestlibEndToEnd : public AdapterEndToEnd {
+protected:
+    run_result testlib(const std::string& output, const std::string& answer, run_options o = {}) {
+        return run(CHECKER_TESTLIB_PATH, {missing(), file("out", output), file("ans", answer)}, o);
+    }
+};
+
+TEST_F(TestlibEndToEnd, Equal) {
+    const run_result r = testlib("80\n", " 80\r\n");
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.errors, "ok Correct solution\n");
+    EXPECT_EQ(r.output, "");
+}
+
+TEST_F(TestlibEndToEnd, Different) {
+    const run_result r = testlib("81", " 80\r\n");
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.errors, "wrong answer Wrogn output 81 80\n");
+}
+
+TEST_F(TestlibEndToEnd, NoIntegerInEitherFile) {
+    run_result r = testlib("abc", "80");
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.errors, "wrong answer Wrogn output none 80\n");
+    for (const std::string output : {"80", ""}) {
+        r = testlib(output, REPORT);
+        EXPECT_EQ(r.exit_status, 3);
+        EXPECT_EQ(r.errors, "FAIL No integer in solution file " + dir + "/ans\n");
+    }
+}
+
+TEST_F(TestlibEndToEnd, MissingFiles) {
+    const std::string ans = file("ans", "80"), out = file("out", "80");
+    run_result r = run(CHECKER_TESTLIB_PATH, {missing(), out, missing()});
+    EXPECT_EQ(r.exit_status, 3);
+    EXPECT_EQ(r.errors, "FAIL Cannot open solution file " + missing() + "\n");
+    r = run(CHECKER_TESTLIB_PATH, {missing(), missing(), missing()});  // the answer file's fault first
+    EXPECT_EQ(r.exit_status, 3);
+    // The contestant's output that cannot be opened or read: a wrong answer.
+    r = run(CHECKER_TESTLIB_PATH, {missing(), missing(), ans});
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.errors, "wrong answer Cannot open output file " + missing() + "\n");
+    r = run(CHECKER_TESTLIB_PATH, {missing(), dir, ans});
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.errors, "wrong answer Cannot read output file " + dir + "\n");
+}
+
+TEST_F(TestlibEndToEnd, ArgumentCount) {
+    const std::string f = file("f", "80");
+    for (const auto& args : std::vector<std::vector<std::string>>{{}, {f, f}, {f, f, f, f}}) {
+        const run_result r = run(CHECKER_TESTLIB_PATH, args);
+        EXPECT_EQ(r.exit_status, 3) << args.size() << " arguments";
+        EXPECT_EQ(r.errors, "FAIL Argument error (usage: checker-testlib input_file output_file answer_file)\n");
+    }
+}
+
+TEST_F(TestlibEndToEnd, AStandardErrorWhoseReaderHasGone) {
+    run_options o;
+    o.errors = stderr_kind::closed_pipe;
+    for (const auto& [output, answer, status] :
+         std::vector<std::tuple<std::string, std::string, int>>{{"80", "80", 0}, {"81", "80", 1}, {"80", "", 3}}) {
+        const run_result r = testlib(output, answer, o);
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_EQ(r.exit_status, status);
+    }
+    const run_result r = run(CHECKER_TESTLIB_PATH, {}, o);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exit_status, 3);
+}
+
+// checker-cms --------------------------------------------------------------------
+
+class CmsEndToEnd : public AdapterEndToEnd {
+protected:
+    // Note the order: the correct output before the contestant's.
+    run_result cms(const std::string& output, const std::string& answer, run_options o = {}) {
+        return run(CHECKER_CMS_PATH, {missing(), file("ans", answer), file("out", output)}, o);
+    }
+};
+
+TEST_F(CmsEndToEnd, Equal) {
+    const run_result r = cms("80\n", " 80\r\n");
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.output, "1.0\n");
+    EXPECT_EQ(r.errors, "translate:success\n");
+}
+
+TEST_F(CmsEndToEnd, Different) {
+    const run_result r = cms("81", " 80\r\n");
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.output, "0.0\n");
+    EXPECT_EQ(r.errors, "translate:wrong\n");
+}
+
+TEST_F(CmsEndToEnd, NoIntegerInEitherFile) {
+    run_result r = cms(REPORT, "80");  // in the contestant's output: a wrong answer
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.output, "0.0\n");
+    EXPECT_EQ(r.errors, "translate:wrong\n");
+    for (const std::string output : {"80", ""}) {
+        r = cms(output, REPORT);  // in the correct output: a judge failure, no outcome
+        EXPECT_NE(r.exit_status, 0);
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_EQ(r.output, "");
+        EXPECT_EQ(r.errors, "No integer in solution file " + dir + "/ans\n");
+    }
+}
+
+TEST_F(CmsEndToEnd, MissingFiles) {
+    const std::string ans = file("ans", "80"), out = file("out", "80");
+    run_result r = run(CHECKER_CMS_PATH, {missing(), missing(), out});
+    EXPECT_NE(r.exit_status, 0);
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(r.errors, "Cannot open solution file " + missing() + "\n");
+    for (const std::string& unreadable : {missing(), dir}) {
+        r = run(CHECKER_CMS_PATH, {missing(), ans, unreadable});
+        EXPECT_EQ(r.exit_status, 0);
+        EXPECT_EQ(r.output, "0.0\n");
+        EXPECT_EQ(r.errors, "translate:wrong\n");
+    }
+}
+
+TEST_F(CmsEndToEnd, ArgumentCount) {
+    const std::string f = file("f", "80");
+    for (const auto& args : std::vector<std::vector<std::string>>{{}, {f, f}, {f, f, f, f}}) {
+        const run_result r = run(CHECKER_CMS_PATH, args);
+        EXPECT_NE(r.exit_status, 0) << args.size() << " arguments";
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_EQ(r.output, "");
+        EXPECT_EQ(r.errors, "Argument error (usage: checker-cms input_file correct_output contestant_output)\n");
+    }
+}
+
+// The outcome that cannot be written is a judge failure by status, not a death by
+// signal; a lost message on standard error leaves the outcome and status 0.
+TEST_F(CmsEndToEnd, StandardStreamsWhoseReaderHasGone) {
+    run_options o;
+    o.output = stdout_kind::closed_pipe;
+    for (const std::string output : {"80", "81"}) {
+        const run_result r = cms(output, "80", o);
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_EQ(r.exit_status, 1);
+    }
+    o.output = stdout_kind::pipe;
+    o.errors = stderr_kind::closed_pipe;
+    run_result r = cms("80", "80", o);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.output, "1.0\n");
+    r = cms("80", "", o);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exit_status, 1);
+}
+
+}  // namespace
