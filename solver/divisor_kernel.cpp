@@ -76,6 +76,8 @@ using lane_stepper = uint32_t (*)(stepping_lanes& lanes, int64_t steps);
 
 uint32_t zero_lanes_portable(stepping_lanes& lanes, int64_t steps) {
     constexpr int L = STEPPING_LANES;
+    // Local copies, which the compiler may keep in vector registers for the whole loop
+    // instead of storing through the reference at every step.
     uint32_t d[L], r[L], w[L], step[L], least[L];
     std::copy_n(lanes.d, L, d);
     std::copy_n(lanes.r, L, r);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "divisor_kernel.h"
+#include "divisor_kernels.h"
 #include "divisor_search.h"
 #include "fault_capture.h"
 #include "integer_sqrt.h"
@@ -16,6 +17,7 @@
 namespace solver {
 namespace {
 
+using testing::all_kernels;
 using testing::capture;
 using testing::integer_sqrt;
 using testing::scaled;
@@ -36,8 +38,7 @@ int64_t literal_window(uint64_t k, int64_t hi, int64_t lo) {
 
 TEST_F(DivisorSearchDifferential, KernelsAgreeWithTheLiteralCandidateTest) {
     std::mt19937_64 rng(7);
-    std::vector<divisor_kernel> kernels{first_divisor_scalar, first_divisor_stepping_portable};
-    if (machine_has_avx2_fma()) kernels.insert(kernels.end(), {first_divisor_avx2, first_divisor_stepping_avx2});
+    const std::vector<divisor_kernel> kernels = all_kernels();
     for (uint64_t n = 0; n < scaled(300000); ++n) {
         const int bits = 3 + int(rng() % 60);  // k below 2^62
         uint64_t k = uint64_t(double(rng() >> (64 - bits)));  // a double's value
@@ -63,8 +64,7 @@ TEST_F(DivisorSearchDifferential, KernelsAgreeWithTheLiteralCandidateTest) {
 // and a divisor or the failing candidate at any depth.
 TEST_F(DivisorSearchDifferential, KernelsAgreeOverSeveralSteppingBlocks) {
     std::mt19937_64 rng(12);
-    std::vector<divisor_kernel> kernels{first_divisor_scalar, first_divisor_stepping_portable};
-    if (machine_has_avx2_fma()) kernels.insert(kernels.end(), {first_divisor_avx2, first_divisor_stepping_avx2});
+    const std::vector<divisor_kernel> kernels = all_kernels();
     const uint64_t block = uint64_t(STEPPING_LANES) * uint64_t(STEPPING_RUN);
     for (uint64_t n = 0; n < scaled(60); ++n) {
         const uint64_t length = uint64_t(STEPPING_HEAD) + 2 * block + rng() % block;

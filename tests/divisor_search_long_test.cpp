@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "divisor_kernel.h"
+#include "divisor_kernels.h"
 #include "divisor_search.h"
 #include "fault_capture.h"
 
 namespace solver {
 namespace {
 
+using testing::all_kernels;
 using testing::capture;
 
 class DivisorSearchLong : public testing::working_settings {};
@@ -39,8 +41,7 @@ TEST_F(DivisorSearchLong, HeavySearchesEndWhereTheLiteralSearchEnds) {
 // Every kernel over the whole window of each heavy search, the stepping ones against
 // the division ones.
 TEST_F(DivisorSearchLong, KernelsAgreeOverTheHeavyWindows) {
-    std::vector<divisor_kernel> kernels{first_divisor_scalar, first_divisor_stepping_portable};
-    if (machine_has_avx2_fma()) kernels.insert(kernels.end(), {first_divisor_avx2, first_divisor_stepping_avx2});
+    const std::vector<divisor_kernel> kernels = all_kernels();
     for (const double x : HEAVY) {
         const auto k = uint64_t(x);
         const int64_t hi = search_start(ext_from_double(x));

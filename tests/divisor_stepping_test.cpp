@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "divisor_kernel.h"
+#include "divisor_kernels.h"
 #include "integer_sqrt.h"
 #include "test_scale.h"
 
@@ -19,6 +20,7 @@ namespace solver {
 namespace {
 
 using testing::integer_sqrt;
+using testing::stepping_kernels;
 
 // Windows per kind of case below: the size of this test, scaled down where it runs
 // slowly (under emulation).
@@ -183,12 +185,6 @@ const case_kind KINDS[] = {
          return w;
      }},
 };
-
-std::vector<divisor_kernel> stepping_kernels() {
-    std::vector<divisor_kernel> kernels{first_divisor_stepping_portable};
-    if (machine_has_avx2_fma()) kernels.push_back(first_divisor_stepping_avx2);
-    return kernels;
-}
 
 // Whether c changes over one of the runs of the window's first block.
 bool has_changing_run(const kernel_case& w) {

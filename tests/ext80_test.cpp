@@ -217,22 +217,12 @@ TEST_F(Ext80Differential, FromInt32AndComparisons) {
     std::mt19937_64 rng(11);
     for (int n = 0; n < 200000; ++n) {
         const int32_t i = n < 4 ? std::array<int32_t, 4>{0, -1, INT32_MIN, INT32_MAX}[size_t(n)] : int32_t(rng());
-        const long double exact = i;
-        ext80_bits expected{};
-        std::memcpy(&expected.significand, &exact, 8);
-        std::memcpy(&expected.sign_exponent, reinterpret_cast<const char*>(&exact) + 8, 2);
-        ASSERT_TRUE(ext_to_bits(ext_from_int32(i)) == expected) << i;
+        ASSERT_TRUE(ext_to_bits(ext_from_int32(i)) == bits_of_long_double(i)) << i;
     }
     operand_source source(12);
     for (int n = 0; n < 200000; ++n) {
         const ext80_bits a = source.any(), b = n % 3 ? source.near(a) : a;
-        long double x, y;
-        std::memset(&x, 0, sizeof x);
-        std::memset(&y, 0, sizeof y);
-        std::memcpy(&x, &a.significand, 8);
-        std::memcpy(reinterpret_cast<char*>(&x) + 8, &a.sign_exponent, 2);
-        std::memcpy(&y, &b.significand, 8);
-        std::memcpy(reinterpret_cast<char*>(&y) + 8, &b.sign_exponent, 2);
+        const long double x = long_double_of(a), y = long_double_of(b);
         const ext80 ea = ext_from_bits(a), eb = ext_from_bits(b);
         ASSERT_EQ(ext_less(ea, eb), x < y) << hex(a) << " " << hex(b);
         ASSERT_EQ(ext_less_equal(ea, eb), x <= y) << hex(a) << " " << hex(b);

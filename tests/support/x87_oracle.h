@@ -56,6 +56,18 @@ inline const uint16_t NEAREST = 0x037F;     // extended precision, to nearest, a
 inline const uint16_t TOWARD_ZERO = 0x0F7F;  // extended precision, toward zero, all masked
 }  // namespace detail
 
+// An encoding as the compiler's long double, which is the x87 format here, and back.
+inline long double long_double_of(ext80_bits b) {
+    long double v;
+    std::memcpy(&v, detail::reg_of(b).bytes, sizeof v);
+    return v;
+}
+inline ext80_bits bits_of_long_double(long double v) {
+    detail::x87_reg r{};
+    std::memcpy(r.bytes, &v, 10);
+    return detail::bits_of(r);
+}
+
 // a OP b for OP one of the four basic operations.
 #define SOLVER_X87_BINARY(name, instruction)                                                      \
     inline x87_result x87_##name(ext80_bits a, ext80_bits b) {                                    \
