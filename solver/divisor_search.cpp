@@ -62,17 +62,16 @@ int32_t divisor_search(double x) {
     const int32_t start = search_start(xe);
     if (!steps_are_exact(x)) return descend_literally(xe, start);
 
-    // The same descent with the candidate test done on k in exact arithmetic; every
-    // candidate is still tested down to the one the search ends at, the first in
-    // descending order that divides k.
+    // The same descent with the candidate test done on k in exact arithmetic: it ends
+    // at the first candidate in descending order that divides k. When the fraction f
+    // is not tolerated, no candidate from start down to lo ends it (r >= f for each),
+    // so it runs on to lo - 1.
     const double k = std::floor(x);
     const bool fraction_tolerated = ext_less_equal(ext_from_double(x - k), divisor_tolerance());
     const auto whole = static_cast<uint64_t>(k);
     const int64_t failing = static_cast<int64_t>(whole >> 31);  // largest i with k >= 2^31 * i
     const int64_t lo = failing + 1 > 2 ? failing + 1 : 2;
-    const divisor_kernel kernel = best_divisor_kernel();
-    int64_t i = kernel(whole, start, lo);
-    while (i >= lo && !fraction_tolerated) i = kernel(whole, i - 1, lo);  // i divides k, but x is not whole enough
+    const int64_t i = fraction_tolerated ? best_divisor_kernel()(whole, start, lo) : lo - 1;
 
     // The candidate it ends at (a divisor, the failing candidate, or 1) is tested
     // literally, so its trap and its location are the literal search's own.
