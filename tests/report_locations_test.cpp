@@ -25,6 +25,7 @@ namespace {
 using testing::run_options;
 using testing::run_program;
 using testing::stdin_kind;
+using testing::stdout_kind;
 
 // The pair of each point as the report writes it, in the table's order. A point that
 // no run can reach says why instead of naming a scenario below.
@@ -39,10 +40,8 @@ const fixed_location FIXED_LOCATIONS[] = {
      "the main flow is entered with the whole stack free and keeps 2 bytes of it"},
     {failing_point::narrow_x, "0001:0031"},
     {failing_point::check_input, "0001:0048"},
-    {failing_point::check_output, "0001:00A6",
-     "no device of the machine fails the line's write and then takes the report"},
-    {failing_point::final_hand_over, "0001:00B4",
-     "no device of the machine fails the final write and then takes the report"},
+    {failing_point::check_output, "0001:00A6"},
+    {failing_point::final_hand_over, "0001:00B4"},
     {failing_point::derive_stack_check, "0002:000E"},
     {failing_point::derive_sqrt, "0002:0022"},
     {failing_point::derive_start_truncation, "0002:002F"},
@@ -83,10 +82,12 @@ TEST(ReportLocations, EachFailingPointHasItsFixedPair) {
     }
 }
 
-// How a run ended: what it wrote to standard output and its exit status.
+// How a run ended: what it wrote to standard output and its exit status; or why the
+// scenario cannot run here.
 struct ending {
     std::string output;
     int status = -1;
+    const char* skipped = nullptr;
 };
 
 struct expected_ending {
@@ -123,6 +124,40 @@ std::function<ending(bool)> solving(stdin_kind input, std::string path = {}) {
     return solving(o);
 }
 
+// The built solver on a standard output whose first write fails with EIO and whose
+// later writes succeed: a terminal, where the line's own write fails and check_io
+// stops the run, or a pipe, where the final hand-over fails.
+std::function<ending(bool)> solving_with_first_write_failing(stdout_kind output, std::string input) {
+#ifdef FIRST_WRITE_FAILS_PATH
+    run_options o;
+    o.input_bytes = std::move(input);
+    o.output = output;
+    o.environment = {"LD_PRELOAD=" FIRST_WRITE_FAILS_PATH};
+#if SOLVER_SANITIZED
+    o.environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");  // the shim comes before its runtime
+#endif
+    return solving(o);
+#else
+    (void)output;
+    (void)input;
+    return [](bool) {
+        return ending{{}, -1, "a statically linked program loads no preloaded library; "
+                              "the termination driver's scenario stands in"};
+    };
+#endif
+}
+
+// The termination driver's normal stop whose hand-over fails once.
+std::function<ending(bool)> stopping_with_first_write_failing(std::string text) {
+    return [text](bool emulator) {
+        run_options o;
+        o.arguments = {"first-write-fails", text};
+        if (emulator) o.environment.push_back("87=N");
+        const auto r = run_program(TERMINATION_DRIVER_PATH, o);
+        return ending{r.output, r.exit_status};
+    };
+}
+
 // A computation of the solver's library, its fault reported as the solver reports it.
 std::function<ending(bool)> in_process(double (*computation)()) {
     return [computation](bool emulator) {
@@ -153,6 +188,15 @@ const located_scenario SCENARIOS[] = {
      fault(202, fp::derive_stack_check)},
     {"derive entered with 540 bytes free", in_process([] { return derive(4, 540); }),
      fault(202, fp::derive_stack_check), fault(202, fp::derive_stack_check)},
+    // The line's write fails at once on a terminal: check_io after the output statement.
+    {"a terminal whose first write fails", solving_with_first_write_failing(stdout_kind::pseudo_terminal, "12 3\r\n"),
+     fault(5, fp::check_output), fault(5, fp::check_output)},
+    // On a pipe the line goes out at the stop: the hand-over's own location, never
+    // check_io's, though the report after it gets through.
+    {"a pipe whose first write fails", solving_with_first_write_failing(stdout_kind::pipe, "12 3\r\n"),
+     fault(5, fp::final_hand_over), fault(5, fp::final_hand_over)},
+    {"the termination driver's hand-over failing once", stopping_with_first_write_failing(" 80\r\n"),
+     fault(5, fp::final_hand_over), fault(5, fp::final_hand_over)},
     {"a negative x", solving("-4 1\r\n"), fault(207, fp::derive_sqrt), fault(207, fp::derive_sqrt)},
     {"x = 2^62: the start candidate does not fit", solving("4611686018427387904 1\r\n"),
      fault(207, fp::derive_load_candidate), fault(205, fp::derive_start_truncation)},
@@ -171,24 +215,31 @@ const located_scenario SCENARIOS[] = {
 
 TEST(ReportLocations, EveryReachablePointEndsItsScenarioWithItsReport) {
     std::set<failing_point> reached;
+    for (const located_scenario& s : SCENARIOS)
+        for (const auto& e : {s.unit, s.emulator})
+            if (e) reached.insert(e->where);
+    for (const fixed_location& f : FIXED_LOCATIONS)
+        EXPECT_EQ(reached.count(f.point), f.unreached ? 0u : 1u)
+            << f.pair << (f.unreached ? " is listed as unreached: " : " has no scenario")
+            << (f.unreached ? f.unreached : "");
+
     for (const located_scenario& s : SCENARIOS) {
         for (const bool emulator : {false, true}) {
             const std::optional<expected_ending>& e = emulator ? s.emulator : s.unit;
             const ending got = s.run(emulator);
             const std::string mode = emulator ? " (87=N)" : " (87 unset)";
+            if (got.skipped) {
+                std::printf("skipped: %s%s: %s\n", s.name, mode.c_str(), got.skipped);
+                continue;
+            }
             if (!e) {
                 EXPECT_EQ(got.status, 0) << s.name << mode << ": " << got.output;
                 continue;
             }
             EXPECT_EQ(got.output, expected_report(e->error, e->where)) << s.name << mode;
             EXPECT_EQ(got.status, e->error % 256) << s.name << mode;
-            reached.insert(e->where);
         }
     }
-    for (const fixed_location& f : FIXED_LOCATIONS)
-        EXPECT_EQ(reached.count(f.point), f.unreached ? 0u : 1u)
-            << f.pair << (f.unreached ? " is listed as unreached: " : " has no scenario")
-            << (f.unreached ? f.unreached : "");
 }
 
 }  // namespace
