@@ -1,6 +1,5 @@
 #include "divisor_search.h"
 
-#include <cassert>
 #include <cmath>
 
 #include "divisor_kernel.h"
@@ -54,8 +53,11 @@ int32_t literal_divisor_search(double x) {
     return descend_literally(xe, search_start(xe));
 }
 
-int32_t divisor_search(double x) {
+int32_t divisor_search(double x) { return divisor_search_with(x, best_divisor_kernel()); }
+
+int32_t divisor_search_with(double x, divisor_kernel kernel) {
 #if SOLVER_LITERAL_SEARCH
+    (void)kernel;
     return literal_divisor_search(x);  // the build that the benchmarks compare against
 #endif
     const ext80 xe = ext_from_double(x);
@@ -71,13 +73,22 @@ int32_t divisor_search(double x) {
     const auto whole = static_cast<uint64_t>(k);
     const int64_t failing = static_cast<int64_t>(whole >> 31);  // largest i with k >= 2^31 * i
     const int64_t lo = failing + 1 > 2 ? failing + 1 : 2;
-    const int64_t i = fraction_tolerated ? best_divisor_kernel()(whole, start, lo) : lo - 1;
+    int64_t i = fraction_tolerated ? kernel(whole, start, lo) : lo - 1;
 
-    // The candidate it ends at (a divisor, the failing candidate, or 1) is tested
-    // literally, so its trap and its location are the literal search's own.
-    [[maybe_unused]] const bool ends = candidate_ends_search(xe, static_cast<int32_t>(i));
-    assert(ends);
-    return static_cast<int32_t>(i);
+    // Fail-safe. The literal descent ends at a candidate e in [lo - 1, start]: the
+    // first divisor, or lo - 1, where it ends by a trap (a quotient of 2^31) or at
+    // i < 2. The candidate i where the fast test stops is tested literally, and when
+    // it does not end the search, the literal descent goes on from i - 1; a value
+    // outside [lo - 1, start] is no candidate of the window, and the literal descent
+    // starts over from start. So every i from e up to start lands on e, with e's trap
+    // and location: the candidates above e end nothing, and the one at e ends the
+    // descent. On the right path, i = e, this is the one literal test that gives e its
+    // trap and location anyway. Not caught: an i below e that ends the search (a
+    // smaller divisor, or lo - 1), from a kernel that passed over e; only the literal
+    // test of every candidate it passed would tell, which is the cost the fast test
+    // saves.
+    if (i < lo - 1 || i > start) i = start;
+    return descend_literally(xe, static_cast<int32_t>(i));
 }
 
 }  // namespace solver
