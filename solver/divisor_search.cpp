@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "divisor_kernel.h"
+#include "divisor_stepping.h"
 #include "fp_env.h"
 
 namespace solver {
@@ -39,7 +39,9 @@ constexpr double TWO_TO_62 = 4611686018427387904.0;
 //   2^e <= x < 2^(e+1), less than g / i. So t = floor(x / i) exactly, and v >= 2^31
 //   exactly when x >= 2^31 * i, that is when k >= 2^31 * i.
 // - t * i <= x < 2^62 is a whole number, exact; x - t * i lies in [0, i) on the grid
-//   of g >= 2^-32 (for x >= 2^20), at most 63 bits: exact too.
+//   of g >= 2^-32 (for x >= 2^20), at most 63 bits: exact too. A whole x, the only
+//   kind admitted below 2^20, is trivially exact here: g = 1, and t * i and x - t * i
+//   are whole numbers below 2^62 (the first step's argument holds with g = 1).
 // So r = x mod i = (k mod i) + f, and r <= DIVISOR_TOLERANCE exactly when i divides
 // k and f <= DIVISOR_TOLERANCE (a non-zero k mod i makes r at least 1).
 bool steps_are_exact(double x) {
@@ -71,8 +73,7 @@ int32_t divisor_search_with(double x, divisor_kernel kernel) {
     const double k = std::floor(x);
     const bool fraction_tolerated = ext_less_equal(ext_from_double(x - k), divisor_tolerance());
     const auto whole = static_cast<uint64_t>(k);
-    const int64_t failing = static_cast<int64_t>(whole >> 31);  // largest i with k >= 2^31 * i
-    const int64_t lo = failing + 1 > 2 ? failing + 1 : 2;
+    const int64_t lo = lowest_kernel_candidate(whole);  // k >= 2^31 * i, so v >= 2^31, for every i below
     int64_t i = fraction_tolerated ? kernel(whole, start, lo) : lo - 1;
 
     // Fail-safe. The literal descent ends at a candidate e in [lo - 1, start]: the

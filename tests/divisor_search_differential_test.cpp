@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "divisor_kernel.h"
+#include "divisor_stepping.h"
 #include "divisor_kernels.h"
 #include "divisor_search.h"
 #include "fault_capture.h"
@@ -44,14 +44,14 @@ TEST_F(DivisorSearchDifferential, KernelsAgreeWithTheLiteralCandidateTest) {
         uint64_t k = uint64_t(double(rng() >> (64 - bits)));  // a double's value
         if (k < 4 || k >= (uint64_t{1} << 62)) continue;
         const int64_t root = int64_t(integer_sqrt(k));
-        const int64_t lo_min = std::max<int64_t>(int64_t(k >> 31) + 1, 2);
+        const int64_t lo_min = lowest_kernel_candidate(k);
         if (root < lo_min) continue;
         int64_t hi = lo_min + int64_t(rng() % uint64_t(root - lo_min + 1));
         const int64_t length = 1 + int64_t(rng() % 40);
         if (n % 3 == 0 && bits <= 53) {  // put a divisor into the window
             const int64_t d = std::max<int64_t>(lo_min, hi - int64_t(rng() % uint64_t(length)));
             k = k / uint64_t(d) * uint64_t(d);
-            if (k < 4 || int64_t(k >> 31) + 1 > lo_min || int64_t(integer_sqrt(k)) < hi) continue;
+            if (k < 4 || lowest_kernel_candidate(k) > lo_min || int64_t(integer_sqrt(k)) < hi) continue;
         }
         const int64_t lo = std::max(lo_min, hi - length + 1);
         const int64_t expected = literal_window(k, hi, lo);
@@ -84,7 +84,7 @@ TEST_F(DivisorSearchDifferential, KernelsAgreeOverSeveralSteppingBlocks) {
                 break;
         }
         const int64_t hi = int64_t(integer_sqrt(k));
-        const int64_t lo_min = std::max<int64_t>(int64_t(k >> 31) + 1, 2);
+        const int64_t lo_min = lowest_kernel_candidate(k);
         const int64_t lo = std::max(lo_min, hi - int64_t(length) + 1);
         const int64_t expected = literal_window(k, hi, lo);
         for (const divisor_kernel kernel : kernels) ASSERT_EQ(kernel(k, hi, lo), expected) << k << " " << hi << " " << lo;

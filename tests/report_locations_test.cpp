@@ -141,8 +141,7 @@ std::function<ending(bool)> solving_with_first_write_failing(stdout_kind output,
     (void)output;
     (void)input;
     return [](bool) {
-        return ending{{}, -1, "a statically linked program loads no preloaded library; "
-                              "the termination driver's scenario stands in"};
+        return ending{{}, -1, "a statically linked program loads no preloaded library"};
     };
 #endif
 }
