@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "divisor_kernel.h"
+#include "divisor_stepping.h"
 #include "divisor_search.h"
 
 namespace {

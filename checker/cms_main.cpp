@@ -6,28 +6,34 @@
 // correct output) writes no outcome, a message on standard error, and status 1; so does
 // an outcome that cannot be written. The input file is never opened.
 
-#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "broken_pipe.h"
 #include "judgement.h"
 
+namespace {
+
+constexpr int JUDGED = 0, JUDGE_FAILURE = 1;  // the outcome on standard output tells the verdict
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    std::signal(SIGPIPE, SIG_IGN);  // a lost outcome is a failure by status, not a death by signal
+    checker::survive_broken_pipes();  // a lost outcome is a failure by status, not a death by signal
     if (argc != 4) {
         std::cerr << "Argument error (usage: checker-cms input_file correct_output contestant_output)\n";
-        return 1;
+        return JUDGE_FAILURE;
     }
     std::ifstream output(argv[3]);
-    const checker::judgement j = checker::judge(output, std::string("output file ") + argv[3], argv[2]);
+    const checker::judgement j = checker::judge(output, checker::output_file(argv[3]), argv[2]);
     if (j.result == checker::outcome::judge_error) {
         std::cerr << j.message << '\n';
-        return 1;
+        return JUDGE_FAILURE;
     }
     const bool accepted = j.result == checker::outcome::accepted;
     std::cout << (accepted ? "1.0" : "0.0") << '\n' << std::flush;
-    if (!std::cout) return 1;
+    if (!std::cout) return JUDGE_FAILURE;
     std::cerr << (accepted ? "translate:success" : "translate:wrong") << '\n';
-    return 0;
+    return JUDGED;
 }

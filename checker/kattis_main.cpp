@@ -2,19 +2,19 @@
 // of the Kattis problem package format (DOMjudge's too). Exit status 42 when the first
 // integers of the contestant's OUTPUT (standard input, read as a stream) and of the
 // ANSWER file are equal, 43 when they differ or the output holds no integer or cannot
-// be read, with a
-// one-line message in FEEDBACK_DIR/judgemessage.txt. Anything else is a judge error:
-// a message on standard error and status 1. The input file is never opened.
+// be read, with a one-line message in FEEDBACK_DIR/judgemessage.txt, which it
+// replaces. Anything else is a judge error: a message on standard error and status 1.
+// The input file is never opened.
 
 #include <fcntl.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <system_error>
 
+#include "broken_pipe.h"
 #include "judgement.h"
 
 namespace {
@@ -29,7 +29,7 @@ int judge_error(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::signal(SIGPIPE, SIG_IGN);  // a lost message must not replace the status, which is the verdict
+    checker::survive_broken_pipes();  // a lost message must not replace the status, which is the verdict
     std::ios::sync_with_stdio(false);  // standard input read in blocks
     if (argc < 4)
         return judge_error("Argument error (usage: checker-kattis input_file answer_file feedback_dir < output)");

@@ -5,31 +5,37 @@
 // message on standard error starting "ok", "wrong answer" or "FAIL". The input file is
 // never opened.
 
-#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "broken_pipe.h"
 #include "judgement.h"
 
+namespace {
+
+constexpr int ACCEPTED = 0, WRONG_ANSWER = 1, JUDGE_FAILURE = 3;
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    std::signal(SIGPIPE, SIG_IGN);  // a lost message must not replace the status, which is the verdict
+    checker::survive_broken_pipes();  // a lost message must not replace the status, which is the verdict
     if (argc != 4) {
         std::cerr << "FAIL Argument error (usage: checker-testlib input_file output_file answer_file)\n";
-        return 3;
+        return JUDGE_FAILURE;
     }
     std::ifstream output(argv[2]);
-    const checker::judgement j = checker::judge(output, std::string("output file ") + argv[2], argv[3]);
+    const checker::judgement j = checker::judge(output, checker::output_file(argv[2]), argv[3]);
     switch (j.result) {
         case checker::outcome::accepted:
             std::cerr << "ok " << j.message << '\n';
-            return 0;
+            return ACCEPTED;
         case checker::outcome::wrong_answer:
             std::cerr << "wrong answer " << j.message << '\n';
-            return 1;
+            return WRONG_ANSWER;
         case checker::outcome::judge_error:
             break;
     }
     std::cerr << "FAIL " << j.message << '\n';
-    return 3;
+    return JUDGE_FAILURE;
 }

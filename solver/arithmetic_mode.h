@@ -2,8 +2,8 @@
 // The two arithmetic modes between which the environment variable 87 chooses at
 // start-up, and the one table of the rules in which they differ. Both modes compute
 // the same values in the same working format, whichever implementation provides it
-// (ext80.h); they differ only in how three situations end. fp_env.h and
-// stack_check.cpp read these rules and ask nothing else about the mode.
+// (ext80.h); they differ only in how three situations end. What depends on the mode
+// reads these rules and asks nothing else about it.
 //
 //   unit      the rules of the floating-point unit: 87 unset, or starting with Y or y
 //   emulator  the rules of the emulator that stands in for a missing unit: any other

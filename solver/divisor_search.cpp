@@ -1,9 +1,8 @@
 #include "divisor_search.h"
 
-#include <cassert>
 #include <cmath>
 
-#include "divisor_kernel.h"
+#include "divisor_stepping.h"
 #include "fp_env.h"
 
 namespace solver {
@@ -40,7 +39,9 @@ constexpr double TWO_TO_62 = 4611686018427387904.0;
 //   2^e <= x < 2^(e+1), less than g / i. So t = floor(x / i) exactly, and v >= 2^31
 //   exactly when x >= 2^31 * i, that is when k >= 2^31 * i.
 // - t * i <= x < 2^62 is a whole number, exact; x - t * i lies in [0, i) on the grid
-//   of g >= 2^-32 (for x >= 2^20), at most 63 bits: exact too.
+//   of g >= 2^-32 (for x >= 2^20), at most 63 bits: exact too. A whole x, the only
+//   kind admitted below 2^20, is trivially exact here: g = 1, and t * i and x - t * i
+//   are whole numbers below 2^62 (the first step's argument holds with g = 1).
 // So r = x mod i = (k mod i) + f, and r <= DIVISOR_TOLERANCE exactly when i divides
 // k and f <= DIVISOR_TOLERANCE (a non-zero k mod i makes r at least 1).
 bool steps_are_exact(double x) {
@@ -54,8 +55,11 @@ int32_t literal_divisor_search(double x) {
     return descend_literally(xe, search_start(xe));
 }
 
-int32_t divisor_search(double x) {
+int32_t divisor_search(double x) { return divisor_search_with(x, best_divisor_kernel()); }
+
+int32_t divisor_search_with(double x, divisor_kernel kernel) {
 #if SOLVER_LITERAL_SEARCH
+    (void)kernel;
     return literal_divisor_search(x);  // the build that the benchmarks compare against
 #endif
     const ext80 xe = ext_from_double(x);
@@ -69,15 +73,23 @@ int32_t divisor_search(double x) {
     const double k = std::floor(x);
     const bool fraction_tolerated = ext_less_equal(ext_from_double(x - k), divisor_tolerance());
     const auto whole = static_cast<uint64_t>(k);
-    const int64_t failing = static_cast<int64_t>(whole >> 31);  // largest i with k >= 2^31 * i
-    const int64_t lo = failing + 1 > 2 ? failing + 1 : 2;
-    const int64_t i = fraction_tolerated ? best_divisor_kernel()(whole, start, lo) : lo - 1;
+    const int64_t lo = lowest_kernel_candidate(whole);  // k >= 2^31 * i, so v >= 2^31, for every i below
+    int64_t i = fraction_tolerated ? kernel(whole, start, lo) : lo - 1;
 
-    // The candidate it ends at (a divisor, the failing candidate, or 1) is tested
-    // literally, so its trap and its location are the literal search's own.
-    [[maybe_unused]] const bool ends = candidate_ends_search(xe, static_cast<int32_t>(i));
-    assert(ends);
-    return static_cast<int32_t>(i);
+    // Fail-safe. The literal descent ends at a candidate e in [lo - 1, start]: the
+    // first divisor, or lo - 1, where it ends by a trap (a quotient of 2^31) or at
+    // i < 2. The candidate i where the fast test stops is tested literally, and when
+    // it does not end the search, the literal descent goes on from i - 1; a value
+    // outside [lo - 1, start] is no candidate of the window, and the literal descent
+    // starts over from start. So every i from e up to start lands on e, with e's trap
+    // and location: the candidates above e end nothing, and the one at e ends the
+    // descent. On the right path, i = e, this is the one literal test that gives e its
+    // trap and location anyway. Not caught: an i below e that ends the search (a
+    // smaller divisor, or lo - 1), from a kernel that passed over e; only the literal
+    // test of every candidate it passed would tell, which is the cost the fast test
+    // saves.
+    if (i < lo - 1 || i > start) i = start;
+    return descend_literally(xe, static_cast<int32_t>(i));
 }
 
 }  // namespace solver

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "divisor_kernel.h"
 #include "ext80.h"
 
 namespace solver {
@@ -34,5 +35,12 @@ int32_t literal_divisor_search(double x);
 // The search that derive uses; it ends at the same candidate, with the same trap,
 // as literal_divisor_search for every x.
 int32_t divisor_search(double x);
+
+// divisor_search with the candidates of whole arguments tested by `kernel` instead of
+// the fastest kernel of the machine. The candidate where the kernel stops is checked
+// literally, so a kernel that stops too early or reports no candidate at all still
+// leaves the literal search's result (see divisor_search.cpp); tests hand it wrong
+// kernels to show so.
+int32_t divisor_search_with(double x, divisor_kernel kernel);
 
 }  // namespace solver

@@ -5,7 +5,7 @@
 // Every arithmetic operation delivers its exact result rounded once to a 64-bit
 // significand, to nearest with ties to even. Exception conditions never trap here:
 // like the status word of a floating-point unit, they accumulate in sticky flags,
-// and fp_env.h decides when a raised flag becomes a run-time error.
+// and whether a raised flag ends anything is for the caller to decide.
 //
 // This header is the whole interface that callers see. The encoding and its one
 // classification are ext80_layout.h's, the flags and rounding directions

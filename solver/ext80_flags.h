@@ -1,7 +1,7 @@
 #pragma once
-// The words that the interface of the working format (ext80.h) and both of its
-// implementations share besides the encoding: the sticky exception flags, and the
-// rounding directions of the conversion to a 32-bit integer.
+// The words of the working format besides its encoding, the same for every
+// implementation of it: the sticky exception flags, and the rounding directions of
+// the conversion to a 32-bit integer.
 
 namespace solver {
 

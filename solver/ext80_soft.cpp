@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "binary64_layout.h"
 #include "ext80.h"
 #include "ext80_layout.h"
 
@@ -19,6 +20,10 @@ using u128 = unsigned __int128;
 unsigned sticky_flags = 0;
 
 constexpr ext80 DEFAULT_NAN{EXT_DEFAULT_NAN.significand, EXT_DEFAULT_NAN.sign_exponent};
+
+// The bits by which the working format's 64-bit significand, integer bit at bit 63,
+// reaches below a double's 53: 11.
+constexpr int FRACTION_GAP = 63 - BINARY64_FRACTION_BITS;
 
 ext80_class kind_of(ext80 v) { return classify(ext_to_bits(v)); }
 uint16_t exponent_field(ext80 v) { return exponent_field_of(ext_to_bits(v)); }
@@ -164,21 +169,20 @@ ext80 add_signed(ext80 a, ext80 b, bool negate_b) {
 
 // The 80-bit value of a finite, non-zero double, given by its bits.
 ext80 exact_from_double_bits(uint64_t bits) {
-    const bool negative = bits >> 63;
-    const int32_t field = int32_t(bits >> 52) & 0x7FF;
-    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
-    const uint64_t m = field ? fraction | (uint64_t{1} << 52) : fraction;
-    const int32_t e = (field ? field : 1) - 1023 - 52;
-    return round_and_pack(negative, e, u128{m});  // exact: 53 bits fit 64
+    const auto field = int32_t(binary64_exponent_field_of(bits));
+    const uint64_t fraction = binary64_fraction_of(bits);
+    const uint64_t m = field ? fraction | BINARY64_INTEGER_BIT : fraction;
+    const int32_t e = (field ? field : 1) - BINARY64_EXPONENT_BIAS - BINARY64_FRACTION_BITS;
+    return round_and_pack(binary64_sign_of(bits), e, u128{m});  // exact: 53 bits fit 64
 }
 
 double make_double(bool negative, uint64_t field, uint64_t fraction) {
-    return std::bit_cast<double>((uint64_t{negative} << 63) | (field << 52) | fraction);
+    return std::bit_cast<double>(binary64_bits(negative, field, fraction));
 }
 
 double double_overflow(bool negative) {
     sticky_flags |= EXT_OVERFLOW;
-    return make_double(negative, 0x7FF, 0);
+    return make_double(negative, BINARY64_EXPONENT_ALL_ONES, 0);
 }
 
 // An integer square root of a 128-bit number, and what is left over.
@@ -234,12 +238,12 @@ ext80 ext_from_int32(int32_t i) {
 
 ext80 ext_from_double(double d) {
     const uint64_t bits = std::bit_cast<uint64_t>(d);
-    const bool negative = bits >> 63;
-    const uint64_t field = (bits >> 52) & 0x7FF, fraction = bits & ((uint64_t{1} << 52) - 1);
-    if (field == 0x7FF) {
+    const bool negative = binary64_sign_of(bits);
+    const uint64_t field = binary64_exponent_field_of(bits), fraction = binary64_fraction_of(bits);
+    if (field == BINARY64_EXPONENT_ALL_ONES) {
         if (fraction == 0) return infinity_of(negative);
-        const ext80 nan = make(negative, EXT_EXPONENT_ALL_ONES, EXT_INTEGER_BIT | (fraction << 11));
-        if (!(fraction >> 51)) sticky_flags |= EXT_INVALID;  // a signaling NaN is loaded quieted
+        const ext80 nan = make(negative, EXT_EXPONENT_ALL_ONES, EXT_INTEGER_BIT | (fraction << FRACTION_GAP));
+        if (binary64_is_signaling_nan(bits)) sticky_flags |= EXT_INVALID;  // a signaling NaN is loaded quieted
         return quieted(nan);
     }
     if (field == 0 && fraction == 0) return zero_of(negative);
@@ -251,23 +255,26 @@ double ext_to_double(ext80 v) {
     const bool negative = sign_of(v);
     switch (k) {
         case ext80_class::zero: return make_double(negative, 0, 0);
-        case ext80_class::infinity: return make_double(negative, 0x7FF, 0);
-        case ext80_class::unsupported: sticky_flags |= EXT_INVALID; return make_double(true, 0x7FF, uint64_t{1} << 51);
+        case ext80_class::infinity: return make_double(negative, BINARY64_EXPONENT_ALL_ONES, 0);
+        case ext80_class::unsupported:
+            sticky_flags |= EXT_INVALID;
+            return make_double(true, BINARY64_EXPONENT_ALL_ONES, BINARY64_QUIET_BIT);
         case ext80_class::signaling_nan: sticky_flags |= EXT_INVALID; [[fallthrough]];
         case ext80_class::quiet_nan:
-            return make_double(negative, 0x7FF, ((v.significand >> 11) & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 51));
+            return make_double(negative, BINARY64_EXPONENT_ALL_ONES,
+                               ((v.significand >> FRACTION_GAP) & BINARY64_FRACTION_MASK) | BINARY64_QUIET_BIT);
         case ext80_class::finite: break;
     }
     // Round the 64-bit significand to 53 bits on the grid of the double's exponent:
     // value = significand * 2^(exponent - 63); normal doubles have exponents -1022..1023.
     const unpacked u = unpack(v);
-    int32_t biased = u.exponent + 1023;
-    int drop = 11;  // 64 - 53
+    int32_t biased = u.exponent + BINARY64_EXPONENT_BIAS;
+    int drop = FRACTION_GAP;
     if (biased < 1) {
         drop += 1 - biased;
         biased = 0;
     }
-    if (biased >= 0x7FF) return double_overflow(negative);
+    if (biased >= int32_t{BINARY64_EXPONENT_ALL_ONES}) return double_overflow(negative);
     // Below the smallest subnormal's half nothing is kept; at exactly half the tie goes
     // to the even zero.
     uint64_t kept = 0;
@@ -281,13 +288,13 @@ double ext_to_double(ext80 v) {
     }
     if (round_up) ++kept;
     // kept holds the 53-bit significand with its integer bit (bit 52), or a subnormal.
-    if (kept >> 53) {  // carried into a new binade
+    if (kept >> (BINARY64_FRACTION_BITS + 1)) {  // carried into a new binade
         kept >>= 1;
         ++biased;
     }
-    if (biased == 0 && (kept >> 52)) biased = 1;  // a subnormal rounded up to the smallest normal
-    if (biased >= 0x7FF) return double_overflow(negative);
-    return make_double(negative, uint64_t(biased), kept & ((uint64_t{1} << 52) - 1));
+    if (biased == 0 && (kept & BINARY64_INTEGER_BIT)) biased = 1;  // a subnormal rounded up to the smallest normal
+    if (biased >= int32_t{BINARY64_EXPONENT_ALL_ONES}) return double_overflow(negative);
+    return make_double(negative, uint64_t(biased), kept & BINARY64_FRACTION_MASK);
 }
 
 int32_t ext_to_int32(ext80 v, ext_rounding rounding) {

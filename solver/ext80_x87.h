@@ -3,7 +3,7 @@
 //
 // The unit runs with every exception masked: the flags are computed here from the
 // operands and the result, exactly as the unit raises them for these operations, so
-// that trapping stays a matter of explicit, predictable checks (fp_env.h). The
+// that trapping stays a matter of explicit, predictable checks by the caller. The
 // encoding is copied between long double and ext80_bits through host memory: this
 // implementation exists only on x86, whose byte order it assumes.
 
@@ -16,6 +16,7 @@
 #include <cstring>
 #include <limits>
 
+#include "binary64_layout.h"
 #include "ext80_flags.h"
 #include "ext80_layout.h"
 
@@ -81,8 +82,7 @@ inline void ext_init() {
 inline ext80 ext_from_double(double d) {
     uint64_t bits;
     std::memcpy(&bits, &d, 8);
-    if ((bits & 0x7FF8000000000000ULL) == 0x7FF0000000000000ULL && (bits << 12) != 0)
-        detail::ext_sticky |= EXT_INVALID;  // a signaling NaN is loaded quieted
+    if (binary64_is_signaling_nan(bits)) detail::ext_sticky |= EXT_INVALID;  // a signaling NaN is loaded quieted
     return {d};
 }
 inline ext80 ext_from_int32(int32_t i) { return {static_cast<long double>(i)}; }

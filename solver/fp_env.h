@@ -94,8 +94,9 @@ inline void flag_conversion_out_of_range() {
 }
 
 // Truncation toward zero with every exception masked. Out of range (or a NaN) it
-// delivers INT32_MIN and leaves the flag raised: under the emulator's rules the
-// restoring of the working settings traps at `where`; under the unit's the flag stays
+// delivers INT32_MIN and leaves the flag raised: under the emulator's rules it traps
+// at `where` at once, checked right after the conversion, where the emulator's
+// restoring of the working settings would trap; under the unit's the flag stays
 // pending until the next checking operation, so the delivered value is never used.
 inline int32_t truncate_int32(ext80 v, failing_point where) {
     const int32_t t = ext_to_int32(v, ext_rounding::toward_zero);

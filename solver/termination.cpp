@@ -2,12 +2,12 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 
 #include "arithmetic_mode.h"
 #include "ext80.h"
 #include "posix_io.h"
+#include "process_signals.h"
 #include "text_input.h"
 #include "text_output.h"
 
@@ -17,11 +17,9 @@ namespace {
 
 constexpr uint8_t INTERRUPT_EXIT_CODE = 255;
 
-struct sigaction previous_interrupt_action;
-
 // Ctrl-C: what is buffered goes out, no report, exit status 255. Only
 // async-signal-safe calls: write(2) and _exit(2).
-void break_handler(int) {
+void break_handler() {
     write_all(1, standard_output.buffer, static_cast<size_t>(standard_output.position));
     _exit(INTERRUPT_EXIT_CODE);
 }
@@ -29,16 +27,11 @@ void break_handler(int) {
 }  // namespace
 
 void startup(const char* const* environment) {
-    struct sigaction interrupt{};
-    interrupt.sa_handler = break_handler;
-    sigemptyset(&interrupt.sa_mask);
-    interrupt.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &interrupt, &previous_interrupt_action);
+    take_over_interrupt(break_handler);
     // A write that the system refuses must come back as its error number, so that the
     // lost answer is reported: not as a death by signal, whether the pipe's reader has
-    // gone (SIGPIPE, then EPIPE) or a file-size limit is reached (SIGXFSZ, then EFBIG).
-    signal(SIGPIPE, SIG_IGN);
-    signal(SIGXFSZ, SIG_IGN);
+    // gone (EPIPE) or a file-size limit is reached (EFBIG).
+    keep_refused_writes_as_errors();
 
     standard_input = standard_input_stream();
     standard_output = standard_output_stream();
@@ -66,18 +59,15 @@ std::array<char, REPORT_LENGTH> run_error_report(uint16_t exit_code, code_locati
 }
 
 void stop_program(uint16_t exit_code, std::optional<code_location> where) {
-    // No interrupt may run a second flush from here on; it stays blocked until the end.
-    sigset_t interrupt;
-    sigemptyset(&interrupt);
-    sigaddset(&interrupt, SIGINT);
-    sigprocmask(SIG_BLOCK, &interrupt, nullptr);
+    // No interrupt may run a second flush from here on; it stays held until the end.
+    hold_interrupt();
 
     if (where && where->segment == 0 && where->offset == 0) where.reset();
     if (const int error = flush_output(standard_output); error != 0 && exit_code == 0) {
         exit_code = static_cast<uint16_t>(-error);
         where = location_of(failing_point::final_hand_over);
     }
-    sigaction(SIGINT, &previous_interrupt_action, nullptr);
+    give_back_interrupt();
 
     if (where) {
         const auto report = run_error_report(exit_code, *where);

@@ -7,6 +7,7 @@
 
 #include "format_real.h"
 #include "posix_io.h"
+#include "process_signals.h"
 
 namespace solver {
 
@@ -26,14 +27,11 @@ output_stream standard_output_stream() {
 int flush_output(output_stream& out) {
     // An interrupt waits until the hand-over is done, so that its handler never writes
     // again what is being written.
-    sigset_t interrupt, previous;
-    sigemptyset(&interrupt);
-    sigaddset(&interrupt, SIGINT);
-    sigprocmask(SIG_BLOCK, &interrupt, &previous);
+    const interrupt_hold hold = hold_interrupt();
     const size_t held = static_cast<size_t>(out.position);
     const int error = held ? out.hand_over(out.context, out.buffer, held) : 0;
     out.position = 0;  // the bytes of a failed write are dropped
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    release_interrupt(hold);
     return error;
 }
 

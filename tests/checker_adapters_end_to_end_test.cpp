@@ -119,6 +119,22 @@ TEST_F(KattisEndToEnd, NoIntegerInTheAnswerIsAJudgeError) {
     EXPECT_EQ(r.errors, "Cannot read solution file " + dir + "/a directory\n");
 }
 
+// A judgemessage.txt left in the feedback directory (by an earlier run, or by the
+// judging system) is replaced by this run's message, not added to.
+TEST_F(KattisEndToEnd, AnEarlierJudgeMessageIsReplaced) {
+    const std::string ans = file("ans", "80");
+    for (const auto& [output, message] : std::vector<std::pair<std::string, std::string>>{
+             {"81", "Wrogn output 81 80\n"}, {"80", "Correct solution\n"}}) {
+        feedback = directory("feedback");
+        file("feedback/judgemessage.txt", "Wrogn output 1234567890 80, a longer message of an earlier run\n");
+        run_options o;
+        o.input_bytes = output;
+        const run_result r = run(CHECKER_KATTIS_PATH, {missing(), ans, feedback}, o);
+        EXPECT_EQ(r.exit_status, output == "80" ? 42 : 43);
+        EXPECT_EQ(judge_message(), message);
+    }
+}
+
 TEST_F(KattisEndToEnd, MissingAnswerFile) {
     const run_result r = kattis_file(missing(), "80");
     EXPECT_EQ(r.exit_status, 1);
@@ -354,7 +370,7 @@ TEST_F(CmsEndToEnd, NoIntegerInEitherFile) {
     EXPECT_EQ(r.errors, "translate:wrong\n");
     for (const std::string output : {"80", ""}) {
         r = cms(output, REPORT);  // in the correct output: a judge failure, no outcome
-        EXPECT_NE(r.exit_status, 0);
+        EXPECT_EQ(r.exit_status, 1);
         EXPECT_EQ(r.signal, 0);
         EXPECT_EQ(r.output, "");
         EXPECT_EQ(r.errors, "No integer in solution file " + dir + "/ans\n");
@@ -364,7 +380,7 @@ TEST_F(CmsEndToEnd, NoIntegerInEitherFile) {
 TEST_F(CmsEndToEnd, MissingFiles) {
     const std::string ans = file("ans", "80"), out = file("out", "80");
     run_result r = run(CHECKER_CMS_PATH, {missing(), missing(), out});
-    EXPECT_NE(r.exit_status, 0);
+    EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.output, "");
     EXPECT_EQ(r.errors, "Cannot open solution file " + missing() + "\n");
     for (const std::string& unreadable : {missing(), dir}) {
@@ -379,7 +395,7 @@ TEST_F(CmsEndToEnd, ArgumentCount) {
     const std::string f = file("f", "80");
     for (const auto& args : std::vector<std::vector<std::string>>{{}, {f, f}, {f, f, f, f}}) {
         const run_result r = run(CHECKER_CMS_PATH, args);
-        EXPECT_NE(r.exit_status, 0) << args.size() << " arguments";
+        EXPECT_EQ(r.exit_status, 1) << args.size() << " arguments";
         EXPECT_EQ(r.signal, 0);
         EXPECT_EQ(r.output, "");
         EXPECT_EQ(r.errors, "Argument error (usage: checker-cms input_file correct_output contestant_output)\n");

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "divisor_kernel.h"
+#include "divisor_stepping.h"
 #include "divisor_kernels.h"
 #include "divisor_search.h"
 #include "fault_capture.h"
@@ -44,14 +44,14 @@ TEST_F(DivisorSearchDifferential, KernelsAgreeWithTheLiteralCandidateTest) {
         uint64_t k = uint64_t(double(rng() >> (64 - bits)));  // a double's value
         if (k < 4 || k >= (uint64_t{1} << 62)) continue;
         const int64_t root = int64_t(integer_sqrt(k));
-        const int64_t lo_min = std::max<int64_t>(int64_t(k >> 31) + 1, 2);
+        const int64_t lo_min = lowest_kernel_candidate(k);
         if (root < lo_min) continue;
         int64_t hi = lo_min + int64_t(rng() % uint64_t(root - lo_min + 1));
         const int64_t length = 1 + int64_t(rng() % 40);
         if (n % 3 == 0 && bits <= 53) {  // put a divisor into the window
             const int64_t d = std::max<int64_t>(lo_min, hi - int64_t(rng() % uint64_t(length)));
             k = k / uint64_t(d) * uint64_t(d);
-            if (k < 4 || int64_t(k >> 31) + 1 > lo_min || int64_t(integer_sqrt(k)) < hi) continue;
+            if (k < 4 || lowest_kernel_candidate(k) > lo_min || int64_t(integer_sqrt(k)) < hi) continue;
         }
         const int64_t lo = std::max(lo_min, hi - length + 1);
         const int64_t expected = literal_window(k, hi, lo);
@@ -84,7 +84,7 @@ TEST_F(DivisorSearchDifferential, KernelsAgreeOverSeveralSteppingBlocks) {
                 break;
         }
         const int64_t hi = int64_t(integer_sqrt(k));
-        const int64_t lo_min = std::max<int64_t>(int64_t(k >> 31) + 1, 2);
+        const int64_t lo_min = lowest_kernel_candidate(k);
         const int64_t lo = std::max(lo_min, hi - int64_t(length) + 1);
         const int64_t expected = literal_window(k, hi, lo);
         for (const divisor_kernel kernel : kernels) ASSERT_EQ(kernel(k, hi, lo), expected) << k << " " << hi << " " << lo;
@@ -214,6 +214,51 @@ TEST_F(DivisorSearchDifferential, SearchEndsWhereTheLiteralSearchEnds) {
             const search_outcome fast = outcome_of([&] { return divisor_search(x); });
             const search_outcome literal = outcome_of([&] { return literal_divisor_search(x); });
             ASSERT_EQ(fast, literal) << "x = " << x << std::hexfloat << " (" << x << ")";
+        }
+    }
+}
+
+// The right answer of a kernel: the largest i in [lo, hi] that divides k, or lo - 1.
+int64_t right_answer(uint64_t k, int64_t hi, int64_t lo) { return first_divisor_scalar(k, hi, lo); }
+
+// Kernels that report wrong candidates, each as a kernel gone wrong could: one that
+// stops too early, at a candidate that does not divide k, or one that reports a value
+// that is no candidate of the window at all, above it, below lo - 1, or one whose
+// truncation to 32 bits would look like a candidate.
+const struct {
+    const char* name;
+    divisor_kernel kernel;
+} WRONG_KERNELS[] = {
+    {"the window's top", [](uint64_t, int64_t hi, int64_t) { return hi; }},
+    {"one above the right answer",
+     [](uint64_t k, int64_t hi, int64_t lo) { return std::min(hi, right_answer(k, hi, lo) + 1); }},
+    {"half way up to the top",
+     [](uint64_t k, int64_t hi, int64_t lo) {
+         const int64_t right = right_answer(k, hi, lo);
+         return right + (hi - right + 1) / 2;
+     }},
+    {"one above the window", [](uint64_t, int64_t hi, int64_t) { return hi + 1; }},
+    {"2^32 above the top", [](uint64_t, int64_t hi, int64_t) { return hi + (int64_t{1} << 32); }},
+    {"two below lo", [](uint64_t, int64_t, int64_t lo) { return lo - 2; }},
+    {"zero", [](uint64_t, int64_t, int64_t) { return int64_t{0}; }},
+    {"minus one", [](uint64_t, int64_t, int64_t) { return int64_t{-1}; }},
+    {"the largest int64", [](uint64_t, int64_t, int64_t) { return INT64_MAX; }},
+    {"the smallest int64", [](uint64_t, int64_t, int64_t) { return INT64_MIN; }},
+};
+
+// Whatever such a kernel reports, the search ends where the literal search ends, with
+// its trap and location: the candidate reported is tested literally, in every build
+// (this one too when it is a release build, without assertions).
+TEST_F(DivisorSearchDifferential, AKernelThatReportsWrongCandidatesLeavesTheLiteralResult) {
+    const std::vector<double> xs = stressing_arguments();
+    for (const arithmetic_mode mode : {arithmetic_mode::unit, arithmetic_mode::emulator}) {
+        set_arithmetic_mode(mode);
+        for (size_t n = 0; n < xs.size(); n += mode == arithmetic_mode::unit ? 61 : 367) {
+            const double x = xs[n];
+            const search_outcome literal = outcome_of([&] { return literal_divisor_search(x); });
+            for (const auto& wrong : WRONG_KERNELS)
+                ASSERT_EQ(outcome_of([&] { return divisor_search_with(x, wrong.kernel); }), literal)
+                    << wrong.name << ": x = " << x << std::hexfloat << " (" << x << ")";
         }
     }
 }

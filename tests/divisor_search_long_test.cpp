@@ -45,7 +45,7 @@ TEST_F(DivisorSearchLong, KernelsAgreeOverTheHeavyWindows) {
     for (const double x : HEAVY) {
         const auto k = uint64_t(x);
         const int64_t hi = search_start(ext_from_double(x));
-        const int64_t lo = int64_t(k >> 31) + 1;
+        const int64_t lo = lowest_kernel_candidate(k);
         const int64_t expected = first_divisor_scalar(k, hi, lo);
         for (const divisor_kernel kernel : kernels) EXPECT_EQ(kernel(k, hi, lo), expected) << x;
     }

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "divisor_kernel.h"
+#include "divisor_stepping.h"
 #include "divisor_kernels.h"
 #include "integer_sqrt.h"
 #include "test_scale.h"
@@ -57,8 +57,7 @@ int64_t integer_model(uint64_t k, int64_t hi, int64_t lo) {
 // The window satisfies the kernels' preconditions, k is a double's value (the division
 // kernels need that), and hi is at most the square root of k, as in a search.
 bool in_domain(const kernel_case& w) {
-    return w.k < (uint64_t{1} << 62) && uint64_t(double(w.k)) == w.k && w.lo >= 2 && w.hi < (int64_t{1} << 31) &&
-           int64_t(w.k >> 31) < w.lo && w.hi <= int64_t(integer_sqrt(w.k));
+    return in_kernel_domain(w.k, w.hi, w.lo) && w.hi <= int64_t(integer_sqrt(w.k));
 }
 
 // The top candidate of the first block, after the division kernel's head.
@@ -225,7 +224,7 @@ TEST(DivisorStepping, RandomWindowsAgreeWithIntegerArithmetic) {
         const int bits = 36 + int(rng() % 26);
         const auto k = uint64_t(double(rng() >> (64 - bits)));
         const auto root = int64_t(integer_sqrt(k));
-        const int64_t lo_min = std::max<int64_t>(int64_t(k >> 31) + 1, 2);
+        const int64_t lo_min = lowest_kernel_candidate(k);
         if (root < lo_min) continue;
         const int64_t hi = root - int64_t(rng() % uint64_t(std::min<int64_t>(root - lo_min + 1, 1 << 20)));
         const int64_t lo = std::max(lo_min, hi - int64_t(rng() % 200000));

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "text_input.h"
 #include "text_output.h"
 
 namespace solver {
@@ -120,6 +121,33 @@ TEST(FormatReal, SpecialBitPatterns) {
     // The longest fixed text: minus sign, 36 integer digits, point, 18 fraction digits.
     const real_text longest = format_real(ext_from_double(-std::nextafter(1e36, 0.0)), 18);
     EXPECT_EQ(longest.length, REAL_TEXT_MAX);
+    EXPECT_EQ(ext_flags(), 0u);
+}
+
+// The round trip of the text holds for doubles, the values the solver formats, but
+// not for every 80-bit value. -999997824699999715335925958417842176 (significand
+// C097B307030A7BE2h, sign and exponent C076h) shows 18 digits ending in 715; they read
+// back two units in the last place higher, on a value whose scaled form lands on a tie
+// and shows ...716. Its double, ...644 (C097B307030A7800h), reads back as itself.
+TEST(FormatReal, TheTextOfAValueOfMoreThan53BitsMayReadBackOntoAnother) {
+    ext_init();
+    auto text = [](ext80 v) {
+        const real_text t = format_real(v, 0);
+        return std::string(t.bytes, size_t(t.length));
+    };
+    auto read = [](const std::string& t) {
+        ext80 v{};
+        int used = 0;
+        EXPECT_TRUE(convert_real(reinterpret_cast<const uint8_t*>(t.data()), int(t.size()), v, used)) << t;
+        return v;
+    };
+    const ext80 value = ext_from_bits({0xC076, 0xC097B307030A7BE2ull});
+    EXPECT_EQ(text(value), "-999997824699999715000000000000000000");
+    EXPECT_EQ(ext_to_bits(read(text(value))), (ext80_bits{0xC076, 0xC097B307030A7BE4ull}));
+    EXPECT_EQ(text(read(text(value))), "-999997824699999716000000000000000000");
+    const ext80 widened = ext_from_double(ext_to_double(value));
+    EXPECT_EQ(text(widened), "-999997824699999644000000000000000000");
+    EXPECT_EQ(text(read(text(widened))), text(widened));
     EXPECT_EQ(ext_flags(), 0u);
 }
 

@@ -9,10 +9,14 @@
 //       writes TEXT and a line end to standard output as to a character device, and the
 //       interrupt arrives right after the hand-over's write has returned, before the
 //       hand-over is complete.
+//   termination_driver first-write-fails TEXT
+//       buffers TEXT and stops normally; the hand-over of the buffer fails with EIO,
+//       and the report that follows is written as ever.
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +36,8 @@ void buffer_text(const char* text) {
     std::memcpy(solver::standard_output.buffer, text, n);
     solver::standard_output.position = static_cast<int>(n);
 }
+
+int fail_with_eio(void*, const uint8_t*, size_t) { return -EIO; }
 
 int write_then_interrupt(void*, const uint8_t* bytes, size_t size) {
     const int error = solver::write_all(1, bytes, size);
@@ -55,6 +61,11 @@ int main(int argc, char** argv) {
         buffer_text(argv[2]);
         solver::write_line_end(solver::standard_output);
         solver::stop_program(0, std::nullopt);  // reached only when the interrupt is lost
+    }
+    if (mode == "first-write-fails") {
+        solver::standard_output = solver::output_stream_on(fail_with_eio, nullptr, false);
+        buffer_text(argv[2]);
+        solver::stop_program(0, std::nullopt);
     }
     if (argc < 4) return 2;
     if (argc > 4) buffer_text(argv[4]);

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "divisor_kernel.h"
+#include "divisor_stepping.h"
 
 namespace solver::testing {
 
