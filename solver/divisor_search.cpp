@@ -8,6 +8,8 @@
 
 namespace solver {
 
+uint64_t candidates_passed = 0;
+
 int32_t search_start(ext80 x) {
     const ext80 s = fp_sqrt(x, failing_point::derive_sqrt);
     return truncate_int32(s, failing_point::derive_start_truncation);
@@ -24,8 +26,16 @@ bool candidate_ends_search(ext80 x, int32_t i) {
 
 namespace {
 
-int32_t descend_literally(ext80 x, int32_t i) {
-    while (!candidate_ends_search(x, i)) --i;
+// Counts the candidates passed also when the test of the last one traps.
+int32_t descend_literally(ext80 x, int32_t start) {
+    int32_t i = start;
+    try {
+        while (!candidate_ends_search(x, i)) --i;
+    } catch (const run_fault&) {
+        candidates_passed += uint64_t(int64_t{start} - i + 1);
+        throw;
+    }
+    candidates_passed += uint64_t(int64_t{start} - i + 1);
     return i;
 }
 
@@ -72,6 +82,7 @@ int32_t divisor_search(double x) {
     const int64_t failing = static_cast<int64_t>(whole >> 31);  // largest i with k >= 2^31 * i
     const int64_t lo = failing + 1 > 2 ? failing + 1 : 2;
     const int64_t i = fraction_tolerated ? best_divisor_kernel()(whole, start, lo) : lo - 1;
+    candidates_passed += uint64_t(start - i + 1);
 
     // The candidate it ends at (a divisor, the failing candidate, or 1) is tested
     // literally, so its trap and its location are the literal search's own.
