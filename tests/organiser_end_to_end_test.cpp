@@ -1,5 +1,6 @@
 // The organisers' programs as processes: validator's exit status and reason on each
-// kind of input and command line.
+// kind of input and command line, and derivative-judge generate's directories, every
+// test in them valid, and failing the double solution.
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,128 @@ TEST(ValidatorEndToEnd, StandardInputThatCannotBeRead) {
     const run_result r = run_program(VALIDATOR_PATH, o);
     EXPECT_EQ(r.exit_status, 43);
     EXPECT_EQ(r.errors, "standard input cannot be read: Is a directory\n");
+}
+
+class GenerateEndToEnd : public solver::testing::scratch_folder {
+protected:
+    // The generator's arguments that keep a run cheap where the tests run emulated.
+    static std::vector<std::string> with_cheap_bounds(std::vector<std::string> args) {
+#if SOLVER_TEST_EMULATED
+        args.insert(args.end(), {"--max-candidates", "20000000"});
+#endif
+        return args;
+    }
+    run_result generate(std::vector<std::string> args) {
+        args.insert(args.begin(), "generate");
+        return run(DERIVATIVE_JUDGE_PATH, args);
+    }
+    // Every file of a directory, by name.
+    static std::map<std::string, std::string> files_in(const fs::path& folder) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename().string()] = file_bytes(entry.path());
+        return files;
+    }
+};
+
+TEST_F(GenerateEndToEnd, OneSeedTheSameFilesAnotherSeedOthers) {
+    const std::string a = dir + "/a", b = dir + "/b/nested", c = dir + "/c";
+    for (const auto& [out, seed] : {std::pair{a, "1"}, {b, "1"}, {c, "2"}}) {
+        const run_result r = generate(with_cheap_bounds({"--seed", seed, "--out", out}));
+        EXPECT_EQ(r.exit_status, 0) << r.errors;
+        EXPECT_EQ(r.errors, "");
+        EXPECT_EQ(r.output, "40 tests in " + out + "\n");
+    }
+    const auto files = files_in(a);
+    EXPECT_EQ(files.size(), 40u);
+    EXPECT_EQ(files, files_in(b));
+    EXPECT_NE(files, files_in(c));
+    EXPECT_EQ(files.begin()->first, "001-sample.in");
+    EXPECT_EQ(files.rbegin()->first, "040-heavy.in");
+    for (const auto& [name, bytes] : files) {
+        const run_result v = validate(bytes, with_cheap_bounds({}));
+        EXPECT_EQ(v.exit_status, 42) << name << ": " << v.errors;
+    }
+}
+
+TEST_F(GenerateEndToEnd, NothingOfTheOrganisersIsOverwritten) {
+    const std::string out = dir + "/tests";
+    fs::create_directory(out);
+    file("tests/001-sample.in", "my own test\n");
+    const run_result r = generate({"--seed", "1", "--count", "1", "--out", out});
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.errors, "derivative-judge generate: " + out +
+                            " already holds tests (001-sample.in); the generator writes only into a directory "
+                            "without .in files\n");
+    EXPECT_EQ(files_in(out), (std::map<std::string, std::string>{{"001-sample.in", "my own test\n"}}));
+
+    const std::string plain = file("plain", "x");
+    EXPECT_EQ(generate({"--seed", "1", "--count", "1", "--out", plain}).exit_status, 1);
+    EXPECT_EQ(file_bytes(plain), "x");
+}
+
+TEST_F(GenerateEndToEnd, BoundsTheClassesCannotMeet) {
+    // A class the bounds leave empty is named, the others are written: status 0.
+    const std::string integer = dir + "/integer";
+    const run_result r = generate({"--seed", "3", "--count", "13", "--integer", "--max-candidates", "3000000",
+                                   "--crlf", "--out", integer});
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.errors, "derivative-judge generate: tolerance: 0 of 1 tests: --integer leaves x no fraction\n");
+    const auto files = files_in(integer);
+    EXPECT_EQ(files.size(), 12u);
+    for (const auto& [name, bytes] : files)
+        EXPECT_EQ(validate(bytes, {"--integer", "--crlf", "--max-candidates", "3000000"}).exit_status, 42) << name;
+
+    // No test at all: status 1, and no directory made.
+    const std::string none = dir + "/none";
+    const run_result empty = generate({"--seed", "3", "--n-min", "1", "--n-max", "3", "--x-max", "0", "--out", none});
+    EXPECT_EQ(empty.exit_status, 1);
+    EXPECT_NE(empty.errors.find("derivative-judge generate: no test within the bounds; nothing written\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(none));
+}
+
+TEST_F(GenerateEndToEnd, ABadCommandLine) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--out", dir + "/x"}, {"--seed", "1"}, {"--seed", "x", "--out", dir}, {"--seed", "1", "--count", "0", "--out", dir},
+        {"--seed", "1", "--count", "10000", "--out", dir}, {"--seed", "1", "--out", dir, "--frob"},
+        {"--seed", "1", "--out", dir, "--x-min", "2", "--x-max", "1"}, {"--seed"},
+    };
+    for (const auto& args : bad) {
+        const run_result r = generate(args);
+        EXPECT_EQ(r.exit_status, 2) << args[0];
+        EXPECT_EQ(r.errors.rfind("derivative-judge generate: ", 0), 0u) << r.errors;
+    }
+    EXPECT_TRUE(fs::is_empty(dir));
+    for (const auto& args : std::vector<std::vector<std::string>>{{}, {"frob"}})
+        EXPECT_EQ(run(DERIVATIVE_JUDGE_PATH, args).exit_status, 2);
+    const run_result help = run(DERIVATIVE_JUDGE_PATH, {"--help"});
+    EXPECT_EQ(help.exit_status, 0);
+    EXPECT_NE(help.output.find("generate"), std::string::npos);
+    EXPECT_EQ(generate({"--help"}).exit_status, 0);
+}
+
+// The wrong-answer submission that does the task in doubles: on the generated set,
+// in order, one of its answers begins with another integer than the solver's.
+TEST_F(GenerateEndToEnd, TheDefaultSetFailsTheDoubleSolution) {
+    const std::string out = dir + "/set";
+    ASSERT_EQ(generate(with_cheap_bounds({"--seed", "1", "--out", out})).exit_status, 0);
+    const auto first_integer = [](const std::string& text) {
+        std::istringstream in(text);
+        std::string token;
+        in >> token;
+        return token;
+    };
+    std::string failed;
+    for (const auto& [name, bytes] : files_in(out)) {
+        const run_result solver = run(SOLVER_PATH, {}, bytes), wrong = run(DOUBLE_SOLUTION_PATH, {}, bytes);
+        ASSERT_EQ(solver.exit_status, 0) << name;
+        EXPECT_EQ(wrong.exit_status, 0) << name;
+        if (first_integer(solver.output) != first_integer(wrong.output)) {
+            failed = name;
+            break;
+        }
+    }
+    EXPECT_NE(failed, "");
+    EXPECT_NE(failed.find("-double.in"), std::string::npos) << failed << " fails it before the double class";
 }
 
 }  // namespace
