@@ -4,6 +4,9 @@
 // gives the same numbers with every compiler, library and machine. Draws from a
 // range reject the words beyond the range's last whole multiple, and use no floating
 // point and no library distribution (whose algorithms differ between libraries).
+// A caller draws once a statement (or in a braced list, which is evaluated in order):
+// the order in which the arguments of one call are evaluated differs between
+// compilers and machines, and two draws there would swap.
 
 #include <cstdint>
 

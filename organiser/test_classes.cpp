@@ -174,7 +174,8 @@ class_fill small(class_context& c) {
     int draws = 0;
     return first_valid(c, 100, "small test", [&] {
         ++draws;
-        return std::optional(test_line(std::to_string(between(c.rng, x.lo, x.hi)), *n_between(c, 1, 3), c.bounds));
+        const int64_t value = between(c.rng, x.lo, x.hi);  // one draw a statement: the order is fixed
+        return std::optional(test_line(std::to_string(value), *n_between(c, 1, 3), c.bounds));
     }, [&](const std::string&, const verdict& v) { return draws > 50 || v.answer != "  1\r\n"; });
 }
 
@@ -329,7 +330,8 @@ class_fill n_wrap(class_context& c) {
     if (n.empty()) return {std::nullopt, no_n(65536, INT32_MAX)};
     const auto draw = [&]() -> std::optional<std::string> {
         const int64_t low_bits[] = {0, 1, 2, 3, between(c.rng, 32768, 65535)};
-        int64_t value = 65536 * between(c.rng, 1, 32767) + low_bits[below(c.rng, 5)];
+        const int64_t high_bits = between(c.rng, 1, 32767);
+        int64_t value = 65536 * high_bits + low_bits[below(c.rng, 5)];
         if (value < n.lo || value > n.hi) value = between(c.rng, n.lo, n.hi);
         const interval whole = meet(x_range(c.bounds), {4, 10000});
         const auto x = whole.empty() || below(c.rng, 4) == 0 ? random_x_text(c)

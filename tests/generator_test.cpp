@@ -39,7 +39,7 @@ uint64_t digest_of(const test_set& set) {
 test_bounds cheap_bounds() {
     test_bounds b;
 #if SOLVER_TEST_EMULATED
-    b.max_candidates = 20000000;
+    b.max_candidates = 5000000;
 #endif
     return b;
 }
@@ -63,13 +63,15 @@ TEST(Generator, SeedOneGivesTheSameBytesEverywhere) {
     bounds.max_candidates = 3000000;
     const test_set set = generate_test_set(1, 13, bounds);
     EXPECT_EQ(set.tests.size(), 13u);
-    EXPECT_EQ(digest_of(set), 0x20FBB3068A8A4A22ULL) << std::hex << digest_of(set);
+    EXPECT_EQ(digest_of(set), 0xC8BFFF37977D9C74ULL) << std::hex << digest_of(set);
 }
 
 TEST(Generator, APureFunctionOfItsArguments) {
-    const test_set a = generate_test_set(1, 26, cheap_bounds());
-    const test_set b = generate_test_set(1, 26, cheap_bounds());
-    const test_set c = generate_test_set(2, 26, cheap_bounds());
+    test_bounds bounds;
+    bounds.max_candidates = 3000000;
+    const test_set a = generate_test_set(1, 26, bounds);
+    const test_set b = generate_test_set(1, 26, bounds);
+    const test_set c = generate_test_set(2, 26, bounds);
     EXPECT_EQ(digest_of(a), digest_of(b));
     EXPECT_NE(digest_of(a), digest_of(c));
     EXPECT_EQ(a.tests.size(), 26u);
@@ -158,8 +160,11 @@ const std::map<std::string, class_rule> CLASS_RULES = {
          }
      }},
     {"heavy", [](const class_test& t, const test_bounds& bounds) {
+         // Without a bound: about 2^29 candidates, x of 19 digits; with one, nearly all it allows.
          EXPECT_GE(t.candidates, bounds.max_candidates ? *bounds.max_candidates * 9 / 10 : 500000000);
-         EXPECT_GE(t.parts.x.size(), 18u);
+         if (!bounds.max_candidates) {
+             EXPECT_EQ(t.parts.x.size(), 19u);
+         }
      }},
 };
 

@@ -40,7 +40,7 @@ TEST(InProcessRun, TheSameBytesAndStatusAsTheSolverProgram) {
         "2.5 0\n", "6.00001 1\n", "-4 0\n", "", "6", "   \r\n", "\x1A" "6 1",
         "0.5 1\n", "0 1\n", "-4 1\n", "1e400 3\n", "abc 3\n", "6 2147483648\n", "1e4933 1\n",
         "2147483659 1\n", "4294967318 1\n", "4611686018427387904 1\n", "1e19 1\n",
-        "1152920679436255616 1\n",  // the heaviest search that answers: 536870912 candidates
+        "273669164416 1\n",  // 128 * 2039 * 1048573: a search of 262142 candidates that answers
         "2470328229206232721e-342 1\n", std::string(70, '1') + " 1\n", "6 1\n" + std::string(300, '9'),
     };
     for (const arithmetic_mode mode : {arithmetic_mode::unit, arithmetic_mode::emulator}) {

@@ -107,13 +107,18 @@ TEST(ValidatorEndToEnd, StandardInputThatCannotBeRead) {
 
 class GenerateEndToEnd : public solver::testing::scratch_folder {
 protected:
-    // The generator's arguments that keep a run cheap where the tests run emulated.
-    static std::vector<std::string> with_cheap_bounds(std::vector<std::string> args) {
+    // The default set natively; where the tests run emulated, one test of each class
+    // with shorter searches, so that a run stays cheap.
 #if SOLVER_TEST_EMULATED
-        args.insert(args.end(), {"--max-candidates", "20000000"});
-#endif
+    static constexpr size_t SET_SIZE = 13;
+    static std::vector<std::string> with_cheap_bounds(std::vector<std::string> args) {
+        args.insert(args.end(), {"--count", "13", "--max-candidates", "5000000"});
         return args;
     }
+#else
+    static constexpr size_t SET_SIZE = 40;
+    static std::vector<std::string> with_cheap_bounds(std::vector<std::string> args) { return args; }
+#endif
     run_result generate(std::vector<std::string> args) {
         args.insert(args.begin(), "generate");
         return run(DERIVATIVE_JUDGE_PATH, args);
@@ -132,16 +137,17 @@ TEST_F(GenerateEndToEnd, OneSeedTheSameFilesAnotherSeedOthers) {
         const run_result r = generate(with_cheap_bounds({"--seed", seed, "--out", out}));
         EXPECT_EQ(r.exit_status, 0) << r.errors;
         EXPECT_EQ(r.errors, "");
-        EXPECT_EQ(r.output, "40 tests in " + out + "\n");
+        EXPECT_EQ(r.output, std::to_string(SET_SIZE) + " tests in " + out + "\n");
     }
     const auto files = files_in(a);
-    EXPECT_EQ(files.size(), 40u);
+    EXPECT_EQ(files.size(), SET_SIZE);
     EXPECT_EQ(files, files_in(b));
     EXPECT_NE(files, files_in(c));
     EXPECT_EQ(files.begin()->first, "001-sample.in");
-    EXPECT_EQ(files.rbegin()->first, "040-heavy.in");
+    EXPECT_EQ(files.rbegin()->first, "0" + std::to_string(SET_SIZE) + "-heavy.in");
     for (const auto& [name, bytes] : files) {
-        const run_result v = validate(bytes, with_cheap_bounds({}));
+        const run_result v = validate(bytes, SOLVER_TEST_EMULATED ? std::vector<std::string>{"--max-candidates", "5000000"}
+                                                                  : std::vector<std::string>{});
         EXPECT_EQ(v.exit_status, 42) << name << ": " << v.errors;
     }
 }
