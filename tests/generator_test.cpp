@@ -12,7 +12,7 @@
 #include <string>
 
 #include "double_solution.h"
-#include "emulator.h"
+#include "generated_sets.h"
 #include "in_process_run.h"
 #include "primes.h"
 #include "test_set.h"
@@ -34,13 +34,11 @@ uint64_t digest_of(const test_set& set) {
     return h;
 }
 
-// The default set natively; under an emulator one whose searches are shorter (the
-// heavy class then takes the heaviest within the bound), so that it stays cheap.
+// The default set, or one with shorter searches where the tests run slow (the heavy
+// class then takes the heaviest within the bound).
 test_bounds cheap_bounds() {
     test_bounds b;
-#if SOLVER_TEST_EMULATED
-    b.max_candidates = 5000000;
-#endif
+    if (solver::testing::SMALL_GENERATED_SETS) b.max_candidates = solver::testing::SMALL_SET_CANDIDATES;
     return b;
 }
 

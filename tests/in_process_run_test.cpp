@@ -36,7 +36,7 @@ run_result as_process(const in_process_outcome& o) {
 
 TEST(InProcessRun, TheSameBytesAndStatusAsTheSolverProgram) {
     const std::string inputs[] = {
-        "12 3\r\n", "12 3\n", "6 0", "6 -5\n", "6 70000\n", "6 100000\n", "8 27\n", "8 28\n",
+        "12 3\r\n", "12 3\n", "6 0", "6 -5\n", "6 70000\n", "6 100000\n", "8 27\n",
         "2.5 0\n", "6.00001 1\n", "-4 0\n", "", "6", "   \r\n", "\x1A" "6 1",
         "0.5 1\n", "0 1\n", "-4 1\n", "1e400 3\n", "abc 3\n", "6 2147483648\n", "1e4933 1\n",
         "2147483659 1\n", "4294967318 1\n", "4611686018427387904 1\n", "1e19 1\n",

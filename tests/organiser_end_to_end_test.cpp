@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "emulator.h"
+#include "generated_sets.h"
 #include "memory_bound.h"
 #include "run_program.h"
 #include "scratch_folder.h"
@@ -107,18 +107,18 @@ TEST(ValidatorEndToEnd, StandardInputThatCannotBeRead) {
 
 class GenerateEndToEnd : public solver::testing::scratch_folder {
 protected:
-    // The default set natively; where the tests run emulated, one test of each class
-    // with shorter searches, so that a run stays cheap.
-#if SOLVER_TEST_EMULATED
-    static constexpr size_t SET_SIZE = 13;
+    // The default set, or one test of each class with shorter searches where the tests
+    // run slow.
+    static constexpr size_t SET_SIZE = solver::testing::SMALL_GENERATED_SETS ? 13 : 40;
+    static std::vector<std::string> small_set_bounds() {
+        if (!solver::testing::SMALL_GENERATED_SETS) return {};
+        return {"--max-candidates", std::to_string(solver::testing::SMALL_SET_CANDIDATES)};
+    }
     static std::vector<std::string> with_cheap_bounds(std::vector<std::string> args) {
-        args.insert(args.end(), {"--count", "13", "--max-candidates", "5000000"});
+        if (solver::testing::SMALL_GENERATED_SETS) args.insert(args.end(), {"--count", "13"});
+        for (const std::string& flag : small_set_bounds()) args.push_back(flag);
         return args;
     }
-#else
-    static constexpr size_t SET_SIZE = 40;
-    static std::vector<std::string> with_cheap_bounds(std::vector<std::string> args) { return args; }
-#endif
     run_result generate(std::vector<std::string> args) {
         args.insert(args.begin(), "generate");
         return run(DERIVATIVE_JUDGE_PATH, args);
@@ -146,8 +146,7 @@ TEST_F(GenerateEndToEnd, OneSeedTheSameFilesAnotherSeedOthers) {
     EXPECT_EQ(files.begin()->first, "001-sample.in");
     EXPECT_EQ(files.rbegin()->first, "0" + std::to_string(SET_SIZE) + "-heavy.in");
     for (const auto& [name, bytes] : files) {
-        const run_result v = validate(bytes, SOLVER_TEST_EMULATED ? std::vector<std::string>{"--max-candidates", "5000000"}
-                                                                  : std::vector<std::string>{});
+        const run_result v = validate(bytes, small_set_bounds());
         EXPECT_EQ(v.exit_status, 42) << name << ": " << v.errors;
     }
 }
