@@ -4,6 +4,19 @@
 
 namespace organiser {
 
+bool parse_count(const std::string& text, uint64_t limit, uint64_t& value) {
+    if (text.empty()) return false;
+    uint64_t v = 0;
+    for (const char ch : text) {
+        if (ch < '0' || ch > '9') return false;
+        const uint64_t d = uint64_t(ch - '0');
+        if (d > limit || v > (limit - d) / 10) return false;  // v * 10 + d would pass the limit
+        v = v * 10 + d;
+    }
+    value = v;
+    return true;
+}
+
 std::vector<std::string> arguments_of(int argc, char** argv, int first) {
     return std::vector<std::string>(argv + (first < argc ? first : argc), argv + argc);
 }

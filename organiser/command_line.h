@@ -3,12 +3,16 @@
 // on standard output with status 0, and a bad command line, the organiser's mistake
 // and not the test's, on standard error with status 2.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace organiser {
 
 inline constexpr int EXIT_BAD_COMMAND_LINE = 2;
+
+// A count written in decimal digits alone, from 0 to `limit`; false for anything else.
+bool parse_count(const std::string& text, uint64_t limit, uint64_t& value);
 
 std::vector<std::string> arguments_of(int argc, char** argv, int first);
 

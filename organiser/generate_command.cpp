@@ -31,19 +31,6 @@ const char* const USAGE =
     "\n"
     "Bounds, as the validator takes them:\n";
 
-bool parse_count(const std::string& text, uint64_t limit, uint64_t& value) {
-    if (text.empty() || text.size() > 20) return false;
-    uint64_t v = 0;
-    for (const char ch : text) {
-        if (ch < '0' || ch > '9') return false;
-        const uint64_t d = uint64_t(ch - '0');
-        if (v > (limit - d) / 10) return false;
-        v = v * 10 + d;
-    }
-    value = v;
-    return true;
-}
-
 int failure(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", PROGRAM, message.c_str());
     return 1;

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "command_line.h"
+
 namespace organiser {
 
 const char* const BOUND_FLAGS_USAGE =
@@ -14,32 +16,12 @@ const char* const BOUND_FLAGS_USAGE =
 namespace {
 
 bool parse_int64(const std::string& text, int64_t& value) {
-    size_t p = 0;
     const bool negative = !text.empty() && text[0] == '-';
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) p = 1;
-    if (p == text.size()) return false;
-    uint64_t m = 0;
+    const size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    uint64_t m;
     const uint64_t limit = negative ? uint64_t{1} << 63 : uint64_t(std::numeric_limits<int64_t>::max());
-    for (; p < text.size(); ++p) {
-        if (text[p] < '0' || text[p] > '9') return false;
-        const uint64_t d = uint64_t(text[p] - '0');
-        if (m > (limit - d) / 10) return false;
-        m = m * 10 + d;
-    }
-    value = negative ? int64_t(0 - m) : int64_t(m);
-    return true;
-}
-
-bool parse_uint64(const std::string& text, uint64_t& value) {
-    if (text.empty()) return false;
-    uint64_t m = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return false;
-        const uint64_t d = uint64_t(c - '0');
-        if (m > (std::numeric_limits<uint64_t>::max() - d) / 10) return false;
-        m = m * 10 + d;
-    }
-    value = m;
+    if (!parse_count(text.substr(sign), limit, m)) return false;
+    value = negative ? int64_t(0 - m) : int64_t(m);  // -2^63 wraps to itself
     return true;
 }
 
@@ -85,7 +67,7 @@ flag_taken take_bound_flag(const std::vector<std::string>& args, size_t& i, test
         if (!ok) error = name + " takes a whole number such as 0 or -5 (64 bits at most), not '" + value + "'";
     } else {
         uint64_t c;
-        ok = parse_uint64(value, c);
+        ok = parse_count(value, std::numeric_limits<uint64_t>::max(), c);
         if (ok) bounds.max_candidates = c;
         if (!ok) error = name + " takes a count such as 1000000 (64 bits at most), not '" + value + "'";
     }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <sstream>
 #include <string_view>
 
 #include "double_solution.h"
+#include "first_integer.h"
 #include "in_process_run.h"
 #include "primes.h"
 
@@ -81,21 +83,16 @@ int bit_length(uint64_t v) {
     return bits;
 }
 
-// The first integer of a text as the checker reads it: blanks skipped, an optional
-// sign and digits; without leading zeros, and 0 for -0. Empty when there is none.
-std::string first_integer(std::string_view text) {
-    size_t p = text.find_first_not_of(" \t\r\n");
-    if (p == std::string_view::npos) return "";
-    const bool negative = text[p] == '-';
-    if (text[p] == '-' || text[p] == '+') ++p;
-    const size_t digits = p;
-    while (p < text.size() && text[p] >= '0' && text[p] <= '9') ++p;
-    if (p == digits) return "";
-    std::string_view d = text.substr(digits, p - digits);
-    while (d.size() > 1 && d.front() == '0') d.remove_prefix(1);
-    std::string integer = negative && d != "0" ? "-" : "";
-    integer += d;
-    return integer;
+// The checker's judgement of `output` against `answer`: the first integers compared
+// exactly, by the checker's own rule.
+bool checker_accepts(const std::string& output, const std::string& answer) {
+    std::istringstream o(output), a(answer);
+    return checker::compare_first_integers(o, a).equal;
+}
+
+bool holds_an_integer(const std::string& output) {
+    std::istringstream o(output), none("");
+    return checker::compare_first_integers(o, none).contestant.present;
 }
 
 // A random whole number in [lo, hi], small magnitudes as likely as large ones.
@@ -201,8 +198,8 @@ class_fill double_arithmetic(class_context& c) {
     };
     const auto tells_apart = [](const std::string& t, const verdict& v) {
         try {
-            const std::string other = first_integer(double_solution::answer_to(t, TRIAL_BUDGET));
-            return !other.empty() && other != first_integer(v.answer);
+            const std::string other = double_solution::answer_to(t, TRIAL_BUDGET);
+            return holds_an_integer(other) && !checker_accepts(other, v.answer);
         } catch (const double_solution::over_budget&) {
             return false;
         }
@@ -257,7 +254,7 @@ class_fill semiprime(class_context& c) {
         return test_line(std::to_string(p * q), 1, c.bounds);
     };
     return first_valid(c, 200, "product of two primes", draw,
-                       [&](const std::string&, const verdict& v) { return first_integer(v.answer) == sum; });
+                       [&](const std::string&, const verdict& v) { return checker_accepts(sum, v.answer); });
 }
 
 // k^2, k^2 - 1 and k^2 + 1 in turn: a search that starts at a divisor, one whose
@@ -342,10 +339,17 @@ class_fill n_wrap(class_context& c) {
     return first_valid(c, 200, "test with n above 65535", draw, ANY_VALID);
 }
 
-// Whether the answer a is a larger number than b (both answer lines of whole numbers).
+// The value of an answer line in fixed notation (blanks, digits, CR LF); false for
+// the exponent form, which values below 10^36 never take.
+bool answer_value(const std::string& line, decimal& value) {
+    const size_t start = line.find_first_not_of(' ');
+    return start != std::string::npos && parse_decimal(line.substr(start, line.find('\r') - start), value);
+}
+
+// Whether the answer line a holds a larger number than the answer line (or x) b.
 bool grows(const std::string& a, const std::string& b) {
     decimal da, db;
-    return parse_decimal(first_integer(a), da) && parse_decimal(first_integer(b), db) && compare_decimals(da, db) > 0;
+    return answer_value(a, da) && answer_value(b, db) && compare_decimals(da, db) > 0;
 }
 
 // A start whose values grow with every application, for as many applications as n.

@@ -190,31 +190,35 @@ std::optional<test_fault> read_n_byte(test_reading& r, uint8_t b, const test_bou
     return std::nullopt;
 }
 
-std::optional<test_fault> start_x(test_reading& r, uint8_t b) {
-    if (b == '-') r.phase = phase::x_minus;
-    else if (b == '0') r.phase = phase::x_zero;
-    else if (is_digit(b)) r.phase = phase::x_integer;
-    else if (b == ' ') return here(r, "a blank before x");
-    else if (b == '\t') return here(r, "a tab before x");
-    else if (b == '\n' || b == '\r') return here(r, "an empty line where the test should be");
-    else if (b == '+') return here(r, "a plus sign before x; a positive x is written without a sign");
-    else if (b == '.') return here(r, "x begins with a point; write 0.5, not .5");
-    else return here(r, "x begins with " + describe(b, r) + "; x is written in decimal digits");
-    r.x += char(b);
-    return std::nullopt;
-}
+// The first byte of x or of n: where a sign or a digit leads, and what is said of a
+// byte that cannot begin the token.
+struct token_start {
+    const char* name;
+    phase minus, zero, digits;
+    const char *blank, *tab, *line_end, *point;
+    std::string test_reading::*text;
+};
 
-std::optional<test_fault> start_n(test_reading& r, uint8_t b) {
-    if (b == '-') r.phase = phase::n_minus;
-    else if (b == '0') r.phase = phase::n_zero;
-    else if (is_digit(b)) r.phase = phase::n_digits;
-    else if (b == ' ') return here(r, "two blanks between x and n");
-    else if (b == '\t') return here(r, "a tab between x and n; one blank separates them");
-    else if (b == '\n' || b == '\r') return here(r, "n is missing: the line ends after the blank");
-    else if (b == '+') return here(r, "a plus sign before n; a positive n is written without a sign");
-    else if (b == '.') return here(r, "n begins with a point; n is a whole number");
-    else return here(r, "n begins with " + describe(b, r) + "; n is written in decimal digits");
-    r.n += char(b);
+constexpr token_start X_START{"x", phase::x_minus, phase::x_zero, phase::x_integer,
+                              "a blank before x", "a tab before x", "an empty line where the test should be",
+                              "x begins with a point; write 0.5, not .5", &test_reading::x};
+constexpr token_start N_START{"n", phase::n_minus, phase::n_zero, phase::n_digits,
+                              "two blanks between x and n", "a tab between x and n; one blank separates them",
+                              "n is missing: the line ends after the blank", "n begins with a point; n is a whole number",
+                              &test_reading::n};
+
+std::optional<test_fault> start_token(test_reading& r, uint8_t b, const token_start& t) {
+    const std::string name = t.name;
+    if (b == '-') r.phase = t.minus;
+    else if (b == '0') r.phase = t.zero;
+    else if (is_digit(b)) r.phase = t.digits;
+    else if (b == ' ') return here(r, t.blank);
+    else if (b == '\t') return here(r, t.tab);
+    else if (b == '\n' || b == '\r') return here(r, t.line_end);
+    else if (b == '+') return here(r, "a plus sign before " + name + "; a positive " + name + " is written without a sign");
+    else if (b == '.') return here(r, t.point);
+    else return here(r, name + " begins with " + describe(b, r) + "; " + name + " is written in decimal digits");
+    (r.*t.text) += char(b);
     return std::nullopt;
 }
 
@@ -224,8 +228,8 @@ std::optional<test_fault> read_test_byte(test_reading& r, uint8_t b, const test_
     ++r.column;
     std::optional<test_fault> fault;
     switch (r.phase) {
-        case phase::x_start: fault = start_x(r, b); break;
-        case phase::n_start: fault = start_n(r, b); break;
+        case phase::x_start: fault = start_token(r, b, X_START); break;
+        case phase::n_start: fault = start_token(r, b, N_START); break;
         case phase::line_end_cr:
             if (b != '\n') fault = here(r, "a CR without LF after it");
             else r.phase = phase::after_line_end;
