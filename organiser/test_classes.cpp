@@ -376,12 +376,15 @@ class_fill chain(class_context& c) {
     return {std::nullopt, "no start whose values grow within the bounds in 100 draws"};
 }
 
-// The heaviest search: x = 2^j * p * r with primes p and r, r just below 2^31 and
-// r > 2^j p. The largest divisor up to the square root is then P = 2^j p, and the
-// search passes the candidates from floor(sqrt(P r)) down to P, as many as
-// sqrt(P r) - P + 1, most for P = r / 4: about 2^29 for r near 2^31, with x near 2^60
-// (19 digits). x is a double: j is 7 below 2^60, so x = P r needs 53 bits at most.
-// Every quotient x / i of the search is at most r, below 2^31: it answers.
+// The heaviest search: x = 2^7 p r with odd primes p < r, r just below 2^31, and
+// P = 2^7 p <= r / 4. The divisors of x are 2^a, 2^a p, 2^a r and 2^a p r (a <= 7);
+// r > P makes r^2 > P r = x, so r and its multiples lie above the square root, while
+// P^2 < P r = x puts P below it: P is the largest divisor up to the square root, and
+// the search passes the candidates from floor(sqrt(P r)) down to P, as many as
+// sqrt(P r) - P + 1. That grows with P up to P = r / 4, where it is r / 4, about 2^29
+// for r near 2^31, with x near 2^60 (19 digits). Every quotient x / i of the search
+// is at most x / P = r, below 2^31, so the test answers; and x < 2^60 is p r < 2^53
+// times 2^7, a double.
 std::optional<std::string> heavy_product(uint64_t r, uint64_t most, interval x) {
     if (x.hi < 4) return std::nullopt;
     const auto count_for = [&](uint64_t big_p) { return integer_sqrt(big_p * r) - big_p + 1; };
