@@ -1,7 +1,6 @@
 // derivative-judge: the organisers' front-end, one verb per task.
 
 #include <cstdio>
-#include <cstring>
 
 #include "command_line.h"
 #include "commands.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <sstream>
-#include <string_view>
 
 #include "double_solution.h"
 #include "first_integer.h"
