@@ -7,6 +7,7 @@ arithmetic_mode mode_in_force = arithmetic_mode::unit;
 }
 
 const arithmetic_rules& rules_in_force() { return rules_of(mode_in_force); }
+arithmetic_mode arithmetic_mode_in_force() { return mode_in_force; }
 void set_arithmetic_mode(arithmetic_mode mode) { mode_in_force = mode; }
 
 arithmetic_mode arithmetic_mode_from_environment(const char* const* environment) {

@@ -38,6 +38,7 @@ constexpr const arithmetic_rules& rules_of(arithmetic_mode mode) {
 
 // The rules of the mode in force for the run: the unit's until start-up says otherwise.
 const arithmetic_rules& rules_in_force();
+arithmetic_mode arithmetic_mode_in_force();
 void set_arithmetic_mode(arithmetic_mode mode);
 
 // The first environment entry that begins with "87=" decides: Y or y after the equals

@@ -7,6 +7,8 @@
 
 namespace solver {
 
+uint64_t candidates_passed = 0;
+
 int32_t search_start(ext80 x) {
     const ext80 s = fp_sqrt(x, failing_point::derive_sqrt);
     return truncate_int32(s, failing_point::derive_start_truncation);
@@ -23,8 +25,18 @@ bool candidate_ends_search(ext80 x, int32_t i) {
 
 namespace {
 
-int32_t descend_literally(ext80 x, int32_t i) {
-    while (!candidate_ends_search(x, i)) --i;
+// The literal descent from candidate `from` of a search that started at `top`. It
+// counts the candidates that the whole search passed, top down to the one where it
+// ends, also when the test of that one traps.
+int32_t descend_literally(ext80 x, int32_t from, int32_t top) {
+    int32_t i = from;
+    try {
+        while (!candidate_ends_search(x, i)) --i;
+    } catch (const run_fault&) {
+        candidates_passed += uint64_t(int64_t{top} - i + 1);
+        throw;
+    }
+    candidates_passed += uint64_t(int64_t{top} - i + 1);
     return i;
 }
 
@@ -52,7 +64,8 @@ bool steps_are_exact(double x) {
 
 int32_t literal_divisor_search(double x) {
     const ext80 xe = ext_from_double(x);
-    return descend_literally(xe, search_start(xe));
+    const int32_t start = search_start(xe);
+    return descend_literally(xe, start, start);
 }
 
 int32_t divisor_search(double x) { return divisor_search_with(x, best_divisor_kernel()); }
@@ -64,7 +77,7 @@ int32_t divisor_search_with(double x, divisor_kernel kernel) {
 #endif
     const ext80 xe = ext_from_double(x);
     const int32_t start = search_start(xe);
-    if (!steps_are_exact(x)) return descend_literally(xe, start);
+    if (!steps_are_exact(x)) return descend_literally(xe, start, start);
 
     // The same descent with the candidate test done on k in exact arithmetic: it ends
     // at the first candidate in descending order that divides k. When the fraction f
@@ -89,7 +102,7 @@ int32_t divisor_search_with(double x, divisor_kernel kernel) {
     // test of every candidate it passed would tell, which is the cost the fast test
     // saves.
     if (i < lo - 1 || i > start) i = start;
-    return descend_literally(xe, static_cast<int32_t>(i));
+    return descend_literally(xe, static_cast<int32_t>(i), start);
 }
 
 }  // namespace solver

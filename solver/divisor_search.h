@@ -32,6 +32,15 @@ bool candidate_ends_search(ext80 x, int32_t i);
 // or 1. It is the reference model of divisor_search.
 int32_t literal_divisor_search(double x);
 
+// The candidates that the searches of the run have passed, summed: a search passes
+// its start candidate less the candidate it ends at, plus one, whether it ends at a
+// divisor, at 1 or at the candidate whose test traps. (A start candidate out of
+// range traps at once under the emulator's rules, and nothing is passed; under the
+// unit's rules it traps at its own test, and counts as one.) Both searches count
+// the same, whichever way they take. Organisers' tools bound the work of a test
+// with it; nothing else reads it.
+extern uint64_t candidates_passed;
+
 // The search that derive uses; it ends at the same candidate, with the same trap,
 // as literal_divisor_search for every x.
 int32_t divisor_search(double x);

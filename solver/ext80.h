@@ -26,6 +26,8 @@
 //   bool     ext_less, ext_less_equal, ext_equal   false when either is a NaN; raise no flag
 //   unsigned ext_flags(); void ext_clear_flags(); void ext_raise(unsigned)
 //   void     ext_init()                            puts the working precision and rounding in force
+//   ext_settings ext_save_settings()               the precision and rounding in force, and the flags
+//   void     ext_restore_settings(ext_settings)    puts saved settings and flags back (plain data)
 //
 // Invalid operation (0/0, inf-inf, 0*inf, inf/inf, sqrt of a negative) delivers the
 // default NaN, EXT_DEFAULT_NAN; an integer conversion out of range delivers INT32_MIN.

@@ -229,6 +229,8 @@ unsigned ext_flags() { return sticky_flags; }
 void ext_clear_flags() { sticky_flags = 0; }
 void ext_raise(unsigned flags) { sticky_flags |= flags; }
 void ext_init() { ext_clear_flags(); }
+ext_settings ext_save_settings() { return {sticky_flags}; }
+void ext_restore_settings(ext_settings s) { sticky_flags = s.flags; }
 
 ext80 ext_from_int32(int32_t i) {
     if (i == 0) return zero_of(false);

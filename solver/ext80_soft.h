@@ -29,6 +29,14 @@ void ext_clear_flags();
 void ext_raise(unsigned flags);
 void ext_init();
 
+// Nothing but the sticky flags is set up: every operation rounds to nearest on the
+// 64-bit grid by construction.
+struct ext_settings {
+    unsigned flags;
+};
+ext_settings ext_save_settings();
+void ext_restore_settings(ext_settings s);
+
 ext80 ext_from_double(double d);
 ext80 ext_from_int32(int32_t i);
 inline ext80 ext_from_bits(ext80_bits b) { return {b.significand, b.sign_exponent}; }

@@ -79,6 +79,24 @@ inline void ext_init() {
     ext_clear_flags();
 }
 
+// The control word and the sticky flags, so that a caller that puts the working
+// settings in force for a while (an in-process run of a test) can give back its own.
+struct ext_settings {
+    uint16_t control;
+    unsigned flags;
+};
+
+inline ext_settings ext_save_settings() {
+    ext_settings s{0, detail::ext_sticky};
+    asm volatile("fnstcw %0" : "=m"(s.control));
+    return s;
+}
+
+inline void ext_restore_settings(ext_settings s) {
+    asm volatile("fldcw %0" : : "m"(s.control));
+    detail::ext_sticky = s.flags;
+}
+
 inline ext80 ext_from_double(double d) {
     uint64_t bits;
     std::memcpy(&bits, &d, 8);

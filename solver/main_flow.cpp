@@ -1,38 +1,44 @@
 #include "main_flow.h"
 
 #include "derive.h"
+#include "divisor_search.h"
 #include "fp_env.h"
 #include "run_fault.h"
 #include "stack_check.h"
 #include "termination.h"
-#include "text_input.h"
-#include "text_output.h"
 
 namespace solver {
+
+steps_end run_test_steps(input_stream& in, output_stream& out, uint64_t candidate_budget) {
+    stack_check(MAIN_FLOW_LOCALS, STACK_SIZE, failing_point::main_stack_check);
+    const uint64_t candidates_at_start = candidates_passed;
+
+    const double x = fp_store_double(read_real(in), failing_point::narrow_x);
+    const int32_t k = read_integer(in);
+    const int16_t n = static_cast<int16_t>(static_cast<uint16_t>(k));  // the low 16 bits, no range test
+    skip_line(in);
+    check_io(failing_point::check_input);
+
+    double y = x;
+    const int16_t limit = n;
+    if (1 <= limit) {
+        for (int16_t step = 1;; ++step) {
+            y = derive(y, MAIN_FLOW_STACK_FREE_AT_DERIVE);
+            if (candidates_passed - candidates_at_start > candidate_budget) return steps_end::over_budget;
+            if (step == limit) break;
+        }
+    }
+
+    write_real(out, ext_from_double(y), 3, 0);
+    write_line_end(out);
+    check_io(failing_point::check_output);
+    return steps_end::answered;
+}
 
 void run_solver(const char* const* environment) {
     startup(environment);
     try {
-        stack_check(MAIN_FLOW_LOCALS, STACK_SIZE, failing_point::main_stack_check);
-
-        const double x = fp_store_double(read_real(standard_input), failing_point::narrow_x);
-        const int32_t k = read_integer(standard_input);
-        const int16_t n = static_cast<int16_t>(static_cast<uint16_t>(k));  // the low 16 bits, no range test
-        skip_line(standard_input);
-        check_io(failing_point::check_input);
-
-        double y = x;
-        const int16_t limit = n;
-        if (1 <= limit) {
-            for (int16_t step = 1;; ++step) {
-                y = derive(y, MAIN_FLOW_STACK_FREE_AT_DERIVE);
-                if (step == limit) break;
-            }
-        }
-
-        write_real(standard_output, ext_from_double(y), 3, 0);
-        write_line_end(standard_output);
-        check_io(failing_point::check_output);
+        run_test_steps(standard_input, standard_output, NO_CANDIDATE_BUDGET);
     } catch (const run_fault& fault) {
         run_error(fault.error, fault.where);
     }

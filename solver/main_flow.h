@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "stack_check.h"
+#include "text_input.h"
+#include "text_output.h"
 
 namespace solver {
 
@@ -11,6 +13,24 @@ namespace solver {
 // stack free, and each derive it calls with what its frame leaves.
 inline constexpr uint16_t MAIN_FLOW_LOCALS = sizeof(int16_t);
 inline constexpr uint16_t MAIN_FLOW_STACK_FREE_AT_DERIVE = stack_free_in_callee(STACK_SIZE, MAIN_FLOW_LOCALS);
+
+// How the steps of a test end when no run_fault stops them.
+enum class steps_end : uint8_t {
+    answered,     // the answer line is in the output stream, checked
+    over_budget,  // stopped after an application, before anything was written
+};
+
+// The solver sets no bound on the searches' work.
+inline constexpr uint64_t NO_CANDIDATE_BUDGET = UINT64_MAX;
+
+// The steps of one test, from the main flow's stack check to the check_io after its
+// output statement: x and n read from `in`, derive applied n times, the answer line
+// appended to `out`. A failure throws run_fault, exactly as it would stop the solver.
+// After each application, the candidates that the searches have passed since the
+// steps began are compared with `candidate_budget`: when they are more, the steps
+// end there. The solver and the in-process run of organisers' tools share this one
+// road, so that both give a test the same answer or the same fault.
+steps_end run_test_steps(input_stream& in, output_stream& out, uint64_t candidate_budget);
 
 // Runs one test from standard input to standard output and ends the process.
 [[noreturn]] void run_solver(const char* const* environment);

@@ -1,9 +1,11 @@
 # The test static.sample of a STATIC_LINK build (cmake -P, run by ctest): every
 # program is linked statically (no program interpreter, no shared library needed),
 # the solver writes on the bundled sample exactly the bytes of samples/sample.ans,
-# which the default build writes, and the checker and the adapters judge it.
+# which the default build writes, the checker and the adapters judge it, the validator
+# accepts it, and the generator writes it as the first test of a set.
 #
-# -DSOLVER, -DCHECKER, -DKATTIS, -DTESTLIB, -DCMS: the programs; -DREADELF: readelf of
+# -DSOLVER, -DCHECKER, -DKATTIS, -DTESTLIB, -DCMS, -DVALIDATOR, -DDERIVATIVE_JUDGE: the
+# programs; -DREADELF: readelf of
 # binutils; -DSAMPLES: the samples directory; -DWORK: a scratch directory.
 
 function(fail message)
@@ -13,7 +15,8 @@ endfunction()
 if(NOT READELF)
   fail("readelf not found (binutils); it tells whether a program is linked statically")
 endif()
-foreach(program IN ITEMS "${SOLVER}" "${CHECKER}" "${KATTIS}" "${TESTLIB}" "${CMS}")
+foreach(program IN ITEMS "${SOLVER}" "${CHECKER}" "${KATTIS}" "${TESTLIB}" "${CMS}" "${VALIDATOR}"
+                         "${DERIVATIVE_JUDGE}")
   execute_process(COMMAND "${READELF}" -l -d -W "${program}" OUTPUT_VARIABLE headers RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     fail("${READELF} cannot read ${program}")
@@ -60,3 +63,15 @@ if(NOT status EQUAL 42 OR NOT message STREQUAL "Correct solution\n")
 endif()
 check(0 "" "${TESTLIB}" "${input}" "${answer}" "${expected}")
 check(0 "1.0\n" "${CMS}" "${input}" "${expected}" "${answer}")
+
+# The sample ends in CR LF, which the validator takes with --crlf.
+execute_process(COMMAND "${VALIDATOR}" --crlf INPUT_FILE "${input}" RESULT_VARIABLE status ERROR_VARIABLE reason)
+if(NOT status EQUAL 42)
+  fail("validator --crlf < sample.in: status ${status}, '${reason}'")
+endif()
+execute_process(COMMAND "${DERIVATIVE_JUDGE}" generate --seed 1 --count 1 --out "${WORK}/generated"
+  RESULT_VARIABLE status OUTPUT_QUIET)
+file(READ "${WORK}/generated/001-sample.in" generated)
+if(NOT status EQUAL 0 OR NOT generated STREQUAL "12 3\n")
+  fail("derivative-judge generate --count 1: status ${status}, 001-sample.in '${generated}'")
+endif()

@@ -1,0 +1,33 @@
+#include "command_line.h"
+
+#include <cstdio>
+
+namespace organiser {
+
+bool parse_count(const std::string& text, uint64_t limit, uint64_t& value) {
+    if (text.empty()) return false;
+    uint64_t v = 0;
+    for (const char ch : text) {
+        if (ch < '0' || ch > '9') return false;
+        const uint64_t d = uint64_t(ch - '0');
+        if (d > limit || v > (limit - d) / 10) return false;  // v * 10 + d would pass the limit
+        v = v * 10 + d;
+    }
+    value = v;
+    return true;
+}
+
+std::vector<std::string> arguments_of(int argc, char** argv, int first) {
+    return std::vector<std::string>(argv + (first < argc ? first : argc), argv + argc);
+}
+
+int bad_command_line(const std::string& program, const std::string& message) {
+    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program.c_str(), message.c_str(), program.c_str());
+    return EXIT_BAD_COMMAND_LINE;
+}
+
+void print_version(const std::string& program) {
+    std::printf("%s (derivative judge) %s\n", program.c_str(), DERIVATIVE_JUDGE_VERSION);
+}
+
+}  // namespace organiser
