@@ -5,8 +5,9 @@
 # accepts it, and the generator writes it as the first test of a set.
 #
 # -DSOLVER, -DCHECKER, -DKATTIS, -DTESTLIB, -DCMS, -DVALIDATOR, -DDERIVATIVE_JUDGE: the
-# programs; -DREADELF: readelf of
-# binutils; -DSAMPLES: the samples directory; -DWORK: a scratch directory.
+# programs; -DREADELF: readelf of binutils; -DSAMPLES: the samples directory; -DWORK: a
+# scratch directory; -DEMULATOR: what runs a program of a cross build
+# (CMAKE_CROSSCOMPILING_EMULATOR), or nothing.
 
 function(fail message)
   message(FATAL_ERROR "${message}")
@@ -34,7 +35,7 @@ set(input "${SAMPLES}/sample.in")
 set(expected "${SAMPLES}/sample.ans")
 set(answer "${WORK}/sample.out")
 
-execute_process(COMMAND "${SOLVER}" INPUT_FILE "${input}" OUTPUT_FILE "${answer}" RESULT_VARIABLE status)
+execute_process(COMMAND ${EMULATOR} "${SOLVER}" INPUT_FILE "${input}" OUTPUT_FILE "${answer}" RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   fail("solver < sample.in ended with ${status}")
 endif()
@@ -47,7 +48,7 @@ endif()
 
 # check(EXPECTED_STATUS EXPECTED_STDOUT program arguments...)
 function(check expected_status expected_output)
-  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE output RESULT_VARIABLE status)
+  execute_process(COMMAND ${EMULATOR} ${ARGN} OUTPUT_VARIABLE output RESULT_VARIABLE status)
   if(NOT status STREQUAL expected_status OR NOT output STREQUAL expected_output)
     fail("${ARGN}: status ${status}, output '${output}'; expected ${expected_status}, '${expected_output}'")
   endif()
@@ -55,7 +56,7 @@ endfunction()
 
 check(0 "10\nCorrect solution \n" "${CHECKER}" "${input}" "${answer}" "${expected}")
 check(0 "0\nWrogn output \n12 80\n" "${CHECKER}" "${input}" "${input}" "${expected}")
-execute_process(COMMAND "${KATTIS}" "${input}" "${expected}" "${WORK}/feedback" INPUT_FILE "${answer}"
+execute_process(COMMAND ${EMULATOR} "${KATTIS}" "${input}" "${expected}" "${WORK}/feedback" INPUT_FILE "${answer}"
   RESULT_VARIABLE status)
 file(READ "${WORK}/feedback/judgemessage.txt" message)
 if(NOT status EQUAL 42 OR NOT message STREQUAL "Correct solution\n")
@@ -65,11 +66,11 @@ check(0 "" "${TESTLIB}" "${input}" "${answer}" "${expected}")
 check(0 "1.0\n" "${CMS}" "${input}" "${expected}" "${answer}")
 
 # The sample ends in CR LF, which the validator takes with --crlf.
-execute_process(COMMAND "${VALIDATOR}" --crlf INPUT_FILE "${input}" RESULT_VARIABLE status ERROR_VARIABLE reason)
+execute_process(COMMAND ${EMULATOR} "${VALIDATOR}" --crlf INPUT_FILE "${input}" RESULT_VARIABLE status ERROR_VARIABLE reason)
 if(NOT status EQUAL 42)
   fail("validator --crlf < sample.in: status ${status}, '${reason}'")
 endif()
-execute_process(COMMAND "${DERIVATIVE_JUDGE}" generate --seed 1 --count 1 --out "${WORK}/generated"
+execute_process(COMMAND ${EMULATOR} "${DERIVATIVE_JUDGE}" generate --seed 1 --count 1 --out "${WORK}/generated"
   RESULT_VARIABLE status OUTPUT_QUIET)
 file(READ "${WORK}/generated/001-sample.in" generated)
 if(NOT status EQUAL 0 OR NOT generated STREQUAL "12 3\n")
