@@ -25,6 +25,13 @@ function(run out)
   set(${out} "${output}" PARENT_SCOPE)
 endfunction()
 
+function(expect_contains text part message)
+  string(FIND "${text}" "${part}" at)
+  if(at EQUAL -1)
+    fail("${message}:\n${text}")
+  endif()
+endfunction()
+
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 run(ignored "${CPACK}" -G DEB --config "${BUILD}/CPackConfig.cmake" -B "${WORK}")
@@ -69,32 +76,28 @@ foreach(path IN ITEMS "${doc}/copyright" "${doc}/changelog.gz" "${doc}/README.md
   endif()
 endforeach()
 
-# The copyright file in the machine-readable format, with the licence's text as
-# LICENSE has it.
+# The copyright file in the machine-readable format, with the holders and the
+# licence's text as LICENSE has them.
 file(READ "${doc}/copyright" copyright)
 file(READ "${LICENSE}" license)
-string(REGEX REPLACE ".*Copyright \\(c\\) [^\n]*\n\n" "" license_text "${license}")
-string(STRIP "${license_text}" license_text)
-string(REGEX REPLACE "\n \\.?" "\n" field_text "${copyright}")
-if(NOT copyright MATCHES "^Format: https://www\\.debian\\.org/doc/packaging-manuals/copyright-format/1\\.0/\n"
-   OR NOT copyright MATCHES "\nLicense: Expat\n"
-   OR NOT copyright MATCHES "\nCopyright: [0-9]+ The derivative judge developers\n")
-  fail("copyright:\n${copyright}")
+if(NOT license MATCHES "Copyright \\(c\\) ([^\n]+)\n\n(.*)$")
+  fail("LICENSE has no copyright line")
 endif()
-string(FIND "${field_text}" "${license_text}" at)
-if(at EQUAL -1)
-  fail("copyright does not hold the licence of LICENSE:\n${copyright}")
+set(holders "${CMAKE_MATCH_1}")
+string(STRIP "${CMAKE_MATCH_2}" license_text)
+string(REGEX REPLACE "\n \\.?" "\n" field_text "${copyright}")  # the field's continuation lines
+if(NOT copyright MATCHES "^Format: https://www\\.debian\\.org/doc/packaging-manuals/copyright-format/1\\.0/\n")
+  fail("copyright is not in the machine-readable format:\n${copyright}")
 endif()
+expect_contains("${copyright}" "\nCopyright: ${holders}\nLicense: Expat\n" "copyright names other holders")
+expect_contains("${field_text}" "${license_text}" "copyright does not hold the licence of LICENSE")
 
 run(changelog gzip -dc "${doc}/changelog.gz")
 if(NOT changelog MATCHES "^derivative-judge \\(${VERSION}\\) ")
   string(REGEX REPLACE "\n.*" "" first "${changelog}")
   fail("the changelog's latest entry is '${first}', not of version ${VERSION}: add one to packaging/changelog")
 endif()
-string(FIND "${changelog}" "\n -- ${MAINTAINER}  " signed)
-if(signed EQUAL -1)
-  fail("the changelog's entry is not signed by the maintainer ${MAINTAINER}:\n${changelog}")
-endif()
+expect_contains("${changelog}" "\n -- ${MAINTAINER}  " "the changelog's entry is not signed by the maintainer")
 run(readme gzip -dc "${doc}/README.md.gz")
 file(READ "${README}" source_readme)
 if(NOT readme STREQUAL source_readme)
