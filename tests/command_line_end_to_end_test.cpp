@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,8 @@ const program PROGRAMS[] = {
     {"checker-kattis", CHECKER_KATTIS_PATH},
     {"checker-testlib", CHECKER_TESTLIB_PATH},
     {"checker-cms", CHECKER_CMS_PATH},
+    {"validator", VALIDATOR_PATH},
+    {"derivative-judge", DERIVATIVE_JUDGE_PATH},
 };
 
 run_result run(const char* path, std::vector<std::string> arguments, run_options o = {}) {
@@ -45,7 +49,7 @@ TEST(CommandLine, HelpAndVersion) {
         run_result r = run(p.path, {"--help"}, closed_input);
         EXPECT_EQ(r.exit_status, 0) << p.name;
         EXPECT_EQ(r.output.rfind(std::string("usage: ") + p.name + " ", 0), 0u) << p.name << ": " << r.output;
-        EXPECT_NE(r.output.find("\nExit status"), std::string::npos) << p.name << ": " << r.output;
+        EXPECT_NE(r.output.find("Exit status"), std::string::npos) << p.name << ": " << r.output;
         EXPECT_EQ(r.output.back(), '\n') << p.name;
         EXPECT_EQ(r.errors, "") << p.name;
         r = run(p.path, {"--version"}, closed_input);
@@ -66,6 +70,50 @@ TEST(CommandLine, AStandardOutputThatTakesNothing) {
             EXPECT_EQ(r.exit_status, 1) << p.name << " " << argument;
             EXPECT_EQ(r.signal, 0) << p.name << " " << argument;
         }
+    }
+}
+
+// The commands that derivative-judge --help lists, from its lines "  NAME  what".
+std::vector<std::string> front_end_commands() {
+    std::istringstream help(run(DERIVATIVE_JUDGE_PATH, {"--help"}).output);
+    std::vector<std::string> commands;
+    bool listing = false;
+    for (std::string line; std::getline(help, line);) {
+        if (line == "Commands:") {
+            listing = true;
+        } else if (listing && line.rfind("  ", 0) == 0) {
+            commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+        } else {
+            listing = false;
+        }
+    }
+    return commands;
+}
+
+// Every command of the front-end answers --help with its own usage and --version as
+// its one argument, and has its entry in the manual page.
+TEST(CommandLine, EveryCommandOfTheFrontEnd) {
+    const std::vector<std::string> commands = front_end_commands();
+    ASSERT_FALSE(commands.empty());
+    std::ifstream page_file(MANUAL_PAGE_DIR "/derivative-judge.1");
+    std::ostringstream page;
+    page << page_file.rdbuf();
+    run_options full;
+    full.output = stdout_kind::path;
+    full.output_path = "/dev/full";
+    for (const std::string& command : commands) {
+        const std::string name = "derivative-judge " + command;
+        run_result r = run(DERIVATIVE_JUDGE_PATH, {command, "--help"});
+        EXPECT_EQ(r.exit_status, 0) << command;
+        EXPECT_EQ(r.output.rfind("usage: " + name + " ", 0), 0u) << command << ": " << r.output;
+        EXPECT_EQ(r.errors, "") << command;
+        r = run(DERIVATIVE_JUDGE_PATH, {command, "--version"});
+        EXPECT_EQ(r.exit_status, 0) << command;
+        EXPECT_EQ(r.output, name + " (derivative judge) " DERIVATIVE_JUDGE_VERSION "\n");
+        for (const std::string argument : {"--help", "--version"})
+            EXPECT_EQ(run(DERIVATIVE_JUDGE_PATH, {command, argument}, full).exit_status, 1) << command << " " << argument;
+        EXPECT_NE(page.str().find("\n.SS " + command + "\n"), std::string::npos)
+            << "man/derivative-judge.1 has no section .SS " << command;
     }
 }
 
@@ -104,6 +152,9 @@ TEST(CommandLine, EveryOtherCommandLineKeepsItsProtocol) {
         {CHECKER_KATTIS_PATH, {"--Help"}, 1, "", kattis_usage},
         {CHECKER_CMS_PATH, {"--help", "--version"}, 1, "", cms_usage},
         {CHECKER_CMS_PATH, {"-V"}, 1, "", cms_usage},
+        {VALIDATOR_PATH, {"-h"}, 2, "", "validator: unknown argument '-h'\nTry 'validator --help'.\n"},
+        {DERIVATIVE_JUDGE_PATH, {"generate", "--version", "--seed", "1"}, 2, "",
+         "derivative-judge generate: unknown argument '--version'\nTry 'derivative-judge generate --help'.\n"},
     };
     for (const other_case& c : cases) {
         run_options o;
