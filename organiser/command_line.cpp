@@ -26,8 +26,13 @@ int bad_command_line(const std::string& program, const std::string& message) {
     return EXIT_BAD_COMMAND_LINE;
 }
 
-void print_version(const std::string& program) {
-    std::printf("%s (derivative judge) %s\n", program.c_str(), DERIVATIVE_JUDGE_VERSION);
+int print_text(const std::string& text) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+    return written ? 0 : 1;
+}
+
+int print_version(const std::string& program) {
+    return print_text(program + " (derivative judge) " DERIVATIVE_JUDGE_VERSION "\n");
 }
 
 }  // namespace organiser

@@ -19,7 +19,12 @@ std::vector<std::string> arguments_of(int argc, char** argv, int first);
 // Writes "PROGRAM: message" and a hint at --help to standard error; returns 2.
 int bad_command_line(const std::string& program, const std::string& message);
 
-// "PROGRAM (derivative judge) VERSION" on standard output.
-void print_version(const std::string& program);
+// TEXT on standard output, the answer to --help; returns the exit status, 0 (1 when
+// standard output does not take the text).
+int print_text(const std::string& text);
+
+// "PROGRAM (derivative judge) VERSION" on standard output, the answer to --version;
+// returns the exit status as print_text does.
+int print_version(const std::string& program);
 
 }  // namespace organiser

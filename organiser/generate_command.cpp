@@ -57,10 +57,7 @@ int generate_command(const std::vector<std::string>& args) {
     test_bounds bounds;
     for (size_t i = 0; i < args.size();) {
         const std::string& arg = args[i];
-        if (arg == "--help") {
-            std::printf("%s%s", USAGE, BOUND_FLAGS_USAGE);
-            return 0;
-        }
+        if (arg == "--help") return print_text(std::string(USAGE) + BOUND_FLAGS_USAGE);
         std::string error;
         switch (take_bound_flag(args, i, bounds, error)) {
             case flag_taken::yes: continue;

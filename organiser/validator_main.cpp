@@ -34,14 +34,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args = organiser::arguments_of(argc, argv, 1);
     organiser::test_bounds bounds;
     for (size_t i = 0; i < args.size();) {
-        if (args[i] == "--help") {
-            std::printf("%s%s", USAGE, organiser::BOUND_FLAGS_USAGE);
-            return 0;
-        }
-        if (args[i] == "--version") {
-            organiser::print_version("validator");
-            return 0;
-        }
+        if (args[i] == "--help") return organiser::print_text(std::string(USAGE) + organiser::BOUND_FLAGS_USAGE);
+        if (args[i] == "--version") return organiser::print_version("validator");
         std::string error;
         switch (organiser::take_bound_flag(args, i, bounds, error)) {
             case organiser::flag_taken::yes: continue;

@@ -1,5 +1,9 @@
 #include <unistd.h>
 
+#include "command_line.h"
 #include "main_flow.h"
 
-int main() { solver::run_solver(environ); }
+int main(int argc, char** argv) {
+    if (const auto status = solver::help_or_version(argc, argv)) return *status;
+    solver::run_solver(environ);
+}

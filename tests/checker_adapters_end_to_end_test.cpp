@@ -38,6 +38,12 @@ protected:
         return path;
     }
     std::string missing() const { return dir + "/no such file"; }
+    static std::string slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
     static run_result run(const char* program, std::vector<std::string> arguments, run_options o = {}) {
         o.arguments = std::move(arguments);
         if (o.errors == stderr_kind::inherit) o.errors = stderr_kind::pipe;
@@ -50,12 +56,7 @@ protected:
 class KattisEndToEnd : public AdapterEndToEnd {
 protected:
     std::string feedback;  // the feedback directory of the last run
-    std::string judge_message() const {
-        std::ifstream in(feedback + "/judgemessage.txt", std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string judge_message() const { return slurp(feedback + "/judgemessage.txt"); }
     // The contestant's OUTPUT on standard input (a file), the answer file given.
     run_result kattis_file(const std::string& answer_path, const std::string& output) {
         run_options o;
@@ -120,19 +121,54 @@ TEST_F(KattisEndToEnd, NoIntegerInTheAnswerIsAJudgeError) {
 }
 
 // A judgemessage.txt left in the feedback directory (by an earlier run, or by the
-// judging system) is replaced by this run's message, not added to.
+// judging system) is replaced by this run's message, not added to, even one longer
+// than any message of this program.
 TEST_F(KattisEndToEnd, AnEarlierJudgeMessageIsReplaced) {
     const std::string ans = file("ans", "80");
     for (const auto& [output, message] : std::vector<std::pair<std::string, std::string>>{
              {"81", "Wrogn output 81 80\n"}, {"80", "Correct solution\n"}}) {
         feedback = directory("feedback");
-        file("feedback/judgemessage.txt", "Wrogn output 1234567890 80, a longer message of an earlier run\n");
+        file("feedback/judgemessage.txt", "Wrogn output 1234567890 80, a longer message of an earlier run\n" +
+                                              std::string(5000, 'x'));
         run_options o;
         o.input_bytes = output;
         const run_result r = run(CHECKER_KATTIS_PATH, {missing(), ans, feedback}, o);
         EXPECT_EQ(r.exit_status, output == "80" ? 42 : 43);
         EXPECT_EQ(judge_message(), message);
     }
+}
+
+// The longest messages there are (two long negative values that agree beyond their
+// shown digits, with digits on both sides of the difference) stay within the 2,000
+// bytes of judgemessage.txt that DOMjudge shows.
+TEST_F(KattisEndToEnd, ALongMessageIsBounded) {
+    std::string counting;  // 1234567890, repeated
+    for (int i = 0; i < 100000; ++i) counting += char('0' + (i + 1) % 10);
+    const std::string other = counting.substr(0, 50000) + "0" + counting.substr(50001);
+    const run_result r = kattis("-" + counting, "-" + other);
+    EXPECT_EQ(r.exit_status, 43);
+    const std::string shown = "-" + counting.substr(0, 40) + "...[100000 digits]";
+    const std::string message = judge_message();
+    EXPECT_EQ(message, "Wrogn output " + shown + " " + shown +
+                           " at digit 50001: ...1234567890[1]234567890... vs ...1234567890[0]234567890...\n");
+    EXPECT_LE(message.size(), 2000u);
+}
+
+// The feedback directory named with a trailing '/' (as judging systems often pass it)
+// is the same directory, and the file is named without a doubled '/'.
+TEST_F(KattisEndToEnd, AFeedbackDirectoryWithATrailingSlash) {
+    const std::string ans = file("ans", "80");
+    feedback = directory("feedback");
+    run_options o;
+    o.input_bytes = "81";
+    run_result r = run(CHECKER_KATTIS_PATH, {missing(), ans, feedback + "/"}, o);
+    EXPECT_EQ(r.exit_status, 43);
+    EXPECT_EQ(judge_message(), "Wrogn output 81 80\n");
+    const std::string taken = directory("taken");
+    directory("taken/judgemessage.txt");
+    r = run(CHECKER_KATTIS_PATH, {missing(), ans, taken + "/"}, o);
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.errors, "Cannot write feedback file " + taken + "/judgemessage.txt\n");
 }
 
 TEST_F(KattisEndToEnd, MissingAnswerFile) {
@@ -149,7 +185,8 @@ TEST_F(KattisEndToEnd, ArgumentCount) {
         o.input_bytes = "80";
         const run_result r = run(CHECKER_KATTIS_PATH, args, o);
         EXPECT_EQ(r.exit_status, 1) << args.size() << " arguments";
-        EXPECT_EQ(r.errors, "Argument error (usage: checker-kattis input_file answer_file feedback_dir < output)\n");
+        EXPECT_EQ(r.errors,
+                  "Argument error (usage: checker-kattis input_file answer_file feedback_dir [arguments...] < output)\n");
     }
     // Further arguments (validator flags such as case_sensitive) are ignored.
     run_options o;
@@ -269,6 +306,8 @@ TEST_F(KattisEndToEnd, StandardStreamsWhoseReaderHasGone) {
 
 // checker-testlib ----------------------------------------------------------------
 
+const std::string XML_HEAD = R"(<?xml version="1.0" encoding="windows-1251"?><result outcome = ")";
+
 class TestlibEndToEnd : public AdapterEndToEnd {
 protected:
     run_result testlib(const std::string& output, const std::string& answer, run_options o = {}) {
@@ -316,13 +355,133 @@ TEST_F(TestlibEndToEnd, MissingFiles) {
     EXPECT_EQ(r.errors, "wrong answer Cannot read output file " + dir + "\n");
 }
 
-TEST_F(TestlibEndToEnd, ArgumentCount) {
+const std::string TESTLIB_USAGE =
+    "FAIL Argument error (usage: checker-testlib [--testset T] [--group G] input_file output_file answer_file "
+    "[report_file [-appes]])\n";
+
+// Any shape but [options] three files [report file [-appes]] is a judge failure.
+TEST_F(TestlibEndToEnd, CommandLinesOfAnotherShape) {
     const std::string f = file("f", "80");
-    for (const auto& args : std::vector<std::vector<std::string>>{{}, {f, f}, {f, f, f, f}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {},
+             {f, f},
+             {"--testset", "1", f, f},
+             {f, f, f, f, "-xml"},
+             {f, f, f, f, "-appes", "extra"},
+             {f, f, f, "--group"},    // an option without its value
+             {"--testset"},
+             {f, "--testset", f, f},  // the option takes the second file as its value
+         }) {
         const run_result r = run(CHECKER_TESTLIB_PATH, args);
         EXPECT_EQ(r.exit_status, 3) << args.size() << " arguments";
-        EXPECT_EQ(r.errors, "FAIL Argument error (usage: checker-testlib input_file output_file answer_file)\n");
+        EXPECT_EQ(r.errors, TESTLIB_USAGE);
+        EXPECT_EQ(r.output, "");
     }
+    EXPECT_EQ(slurp(f), "80");  // never taken for a report file
+}
+
+// --testset and --group with their values, before the files and between them, are
+// ignored; so are their repetitions and empty values.
+TEST_F(TestlibEndToEnd, TestsetAndGroupOptions) {
+    const std::string out = file("out", "81"), ans = file("ans", "80");
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--testset", "tests", "--group", "samples", "in", out, ans},
+             {"--group", "1", "in", out, ans},
+             {"in", "--testset", "t", out, "--group", "g", ans},
+             {"--group", "", "--group", "--testset", "in", "--testset", "2", out, ans},
+         }) {
+        const run_result r = run(CHECKER_TESTLIB_PATH, args);
+        EXPECT_EQ(r.exit_status, 1) << args[0] << " " << args[1] << " " << args[2];
+        EXPECT_EQ(r.errors, "wrong answer Wrogn output 81 80\n");
+    }
+    const std::string report = dir + "/report";
+    const run_result r = run(CHECKER_TESTLIB_PATH, {"in", out, "--testset", "t", ans, report, "--group", "g", "-appes"});
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(slurp(report), XML_HEAD + "wrong-answer\">Wrogn output 81 80</result>\n");
+}
+
+struct report_case {
+    std::string output, answer;  // the files' contents; "-" for a missing output file
+    int status;
+    std::string message;  // in the report file
+    std::string outcome;  // in the XML report
+};
+
+// The message alone goes into the report file, plainly or as an XML result (-appes,
+// -APPES), for every outcome; standard error says only where it went. A report file
+// that is there already is replaced.
+TEST_F(TestlibEndToEnd, ReportFile) {
+    const std::vector<report_case> cases{
+        {"80", " 80\r\n", 0, "Correct solution", "accepted"},
+        {"81", "80", 1, "Wrogn output 81 80", "wrong-answer"},
+        {"abc", "80", 1, "Wrogn output none 80", "wrong-answer"},
+        {"-", "80", 1, "Cannot open output file " + dir + "/out", "wrong-answer"},
+        {"80", REPORT, 3, "No integer in solution file " + dir + "/ans", "fail"},
+    };
+    const std::string report = dir + "/report";
+    for (const report_case& c : cases) {
+        const std::string out = c.output == "-" ? dir + "/out" : file("out", c.output);
+        if (c.output == "-") std::remove(out.c_str());
+        const std::string ans = file("ans", c.answer);
+        for (const std::string flag : {"", "-appes", "-APPES"}) {
+            file("report", std::string(3000, 'x'));  // longer than every report
+            std::vector<std::string> args{"in", out, ans, report};
+            if (!flag.empty()) args.push_back(flag);
+            const run_result r = run(CHECKER_TESTLIB_PATH, args);
+            EXPECT_EQ(r.exit_status, c.status) << c.message << " " << flag;
+            EXPECT_EQ(r.errors, "Report written to " + report + "\n");
+            EXPECT_EQ(r.output, "");
+            const std::string expected =
+                flag.empty() ? c.message + "\n" : XML_HEAD + c.outcome + "\">" + c.message + "</result>\n";
+            EXPECT_EQ(slurp(report), expected) << flag;
+        }
+    }
+    // A file made anew, and one named by a path with a missing answer file.
+    std::remove(report.c_str());
+    const run_result r = run(CHECKER_TESTLIB_PATH, {"in", file("out", "1"), missing(), report, "-appes"});
+    EXPECT_EQ(r.exit_status, 3);
+    EXPECT_EQ(slurp(report), XML_HEAD + "fail\">Cannot open solution file " + missing() + "</result>\n");
+}
+
+// In the XML report the message's & < > " are entities and bytes below 20h are '.';
+// the other bytes stay as they are.
+TEST_F(TestlibEndToEnd, TheXmlReportEscapesTheMessage) {
+    const std::string ans = file("ans", "80"), report = dir + "/report";
+    const std::string name = dir + "/a<b>&\"c\t\x01\x1f\x7f\xc3\xa9 '";
+    const run_result r = run(CHECKER_TESTLIB_PATH, {"in", name, ans, report, "-appes"});
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(slurp(report), XML_HEAD + "wrong-answer\">Cannot open output file " + dir +
+                                 "/a&lt;b&gt;&amp;&quot;c...\x7f\xc3\xa9 '</result>\n");
+}
+
+// A report file that cannot be written is a judge failure, whatever the verdict: a
+// path into a missing directory, a directory, a symbolic link (never followed), a
+// FIFO (never waited on), a device, or a file in a directory that takes no new files.
+TEST_F(TestlibEndToEnd, AReportFileThatCannotBeWritten) {
+    const std::string target = file("target", "kept");
+    const std::string link = dir + "/link", fifo = dir + "/fifo";
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::vector<std::string> unwritable{missing() + "/report", directory("a directory"), link, fifo};
+    if (access("/dev/null", W_OK) == 0) unwritable.push_back("/dev/null");
+    struct stat proc {};
+    if (stat("/proc/self", &proc) == 0 && S_ISDIR(proc.st_mode)) unwritable.push_back("/proc/self/report");
+    const std::string read_only = directory("read-only");
+    chmod(read_only.c_str(), 0555);
+    if (geteuid() != 0) unwritable.push_back(read_only + "/report");  // root writes there all the same
+    const std::string ans = file("ans", "80");
+    for (const std::string& report : unwritable) {
+        for (const std::string output : {"80", "81"}) {
+            for (const std::string flag : {"", "-appes"}) {
+                std::vector<std::string> args{"in", file("out", output), ans, report};
+                if (!flag.empty()) args.push_back(flag);
+                const run_result r = run(CHECKER_TESTLIB_PATH, args);
+                EXPECT_EQ(r.exit_status, 3) << report;
+                EXPECT_EQ(r.errors, "FAIL Cannot write report file " + report + "\n");
+            }
+        }
+    }
+    EXPECT_EQ(slurp(target), "kept");
 }
 
 TEST_F(TestlibEndToEnd, AStandardErrorWhoseReaderHasGone) {
@@ -356,18 +515,52 @@ TEST_F(CmsEndToEnd, Equal) {
     EXPECT_EQ(r.errors, "translate:success\n");
 }
 
+// A wrong answer's mismatch goes to CMS's administrators on a second line.
 TEST_F(CmsEndToEnd, Different) {
-    const run_result r = cms("81", " 80\r\n");
+    run_result r = cms("81", " 80\r\n");
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.output, "0.0\n");
-    EXPECT_EQ(r.errors, "translate:wrong\n");
+    EXPECT_EQ(r.errors, "translate:wrong\nADMIN_MESSAGE: Wrogn output 81 80\n");
+    const std::string hundred(100, '7'), forty(40, '7');
+    r = cms(hundred + "6", hundred + "7");
+    EXPECT_EQ(r.errors, "translate:wrong\nADMIN_MESSAGE: Wrogn output " + forty + "...[101 digits] " + forty +
+                            "...[101 digits] at digit 101: ...7777777777[6] vs ...7777777777[7]\n");
+}
+
+// Further arguments, such as the task type's "batch" or "outputonly", are ignored.
+TEST_F(CmsEndToEnd, FurtherArguments) {
+    const std::string ans = file("ans", "80");
+    for (const auto& extra : std::vector<std::vector<std::string>>{{"batch"}, {"outputonly"}, {"batch", "x", ""}}) {
+        for (const auto& [output, outcome] :
+             std::vector<std::pair<std::string, std::string>>{{"80", "1.0\n"}, {"81", "0.0\n"}}) {
+            std::vector<std::string> args{missing(), ans, file("out", output)};
+            args.insert(args.end(), extra.begin(), extra.end());
+            const run_result r = run(CHECKER_CMS_PATH, args);
+            EXPECT_EQ(r.exit_status, 0) << extra[0];
+            EXPECT_EQ(r.output, outcome) << extra[0];
+            EXPECT_EQ(r.errors, output == "80" ? "translate:success\n"
+                                               : "translate:wrong\nADMIN_MESSAGE: Wrogn output 81 80\n");
+        }
+    }
+}
+
+// The administrators' line holds printable ASCII alone: CMS refuses control bytes and
+// the bytes 7Fh to BFh, and a byte from C0h on would begin a character cut short.
+TEST_F(CmsEndToEnd, TheAdminMessageHoldsPrintableAsciiAlone) {
+    const std::string ans = file("ans", "80");
+    const std::string name = dir + "/a\tb\r\n\x1b[1m\x7f\x80\xbf\xc3\xa9\xff~ \"<&>";
+    const run_result r = run(CHECKER_CMS_PATH, {missing(), ans, name});
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.output, "0.0\n");
+    EXPECT_EQ(r.errors, "translate:wrong\nADMIN_MESSAGE: Cannot open output file " + dir +
+                            "/a.b...[1m......~ \"<&>\n");
 }
 
 TEST_F(CmsEndToEnd, NoIntegerInEitherFile) {
     run_result r = cms(REPORT, "80");  // in the contestant's output: a wrong answer
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.output, "0.0\n");
-    EXPECT_EQ(r.errors, "translate:wrong\n");
+    EXPECT_EQ(r.errors, "translate:wrong\nADMIN_MESSAGE: Wrogn output none 80\n");
     for (const std::string output : {"80", ""}) {
         r = cms(output, REPORT);  // in the correct output: a judge failure, no outcome
         EXPECT_EQ(r.exit_status, 1);
@@ -383,22 +576,24 @@ TEST_F(CmsEndToEnd, MissingFiles) {
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.output, "");
     EXPECT_EQ(r.errors, "Cannot open solution file " + missing() + "\n");
-    for (const std::string& unreadable : {missing(), dir}) {
+    for (const auto& [unreadable, message] : std::vector<std::pair<std::string, std::string>>{
+             {missing(), "Cannot open output file " + missing()}, {dir, "Cannot read output file " + dir}}) {
         r = run(CHECKER_CMS_PATH, {missing(), ans, unreadable});
         EXPECT_EQ(r.exit_status, 0);
         EXPECT_EQ(r.output, "0.0\n");
-        EXPECT_EQ(r.errors, "translate:wrong\n");
+        EXPECT_EQ(r.errors, "translate:wrong\nADMIN_MESSAGE: " + message + "\n");
     }
 }
 
 TEST_F(CmsEndToEnd, ArgumentCount) {
     const std::string f = file("f", "80");
-    for (const auto& args : std::vector<std::vector<std::string>>{{}, {f, f}, {f, f, f, f}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{}, {f}, {f, f}}) {
         const run_result r = run(CHECKER_CMS_PATH, args);
         EXPECT_EQ(r.exit_status, 1) << args.size() << " arguments";
         EXPECT_EQ(r.signal, 0);
         EXPECT_EQ(r.output, "");
-        EXPECT_EQ(r.errors, "Argument error (usage: checker-cms input_file correct_output contestant_output)\n");
+        EXPECT_EQ(r.errors,
+                  "Argument error (usage: checker-cms input_file correct_output contestant_output [arguments...])\n");
     }
 }
 
