@@ -101,12 +101,13 @@ struct located_scenario {
     std::optional<expected_ending> unit, emulator;  // none: a normal end
 };
 
-// The built solver, its environment that of the mode.
-std::function<ending(bool)> solving(run_options o) {
-    return [o](bool emulator) {
+// The built solver (or another build of its main and library), its environment that
+// of the mode.
+std::function<ending(bool)> solving(run_options o, std::string program = SOLVER_PATH) {
+    return [o, program](bool emulator) {
         run_options with_mode = o;
         if (emulator) with_mode.environment.push_back("87=N");
-        const auto r = run_program(SOLVER_PATH, with_mode);
+        const auto r = run_program(program, with_mode);
         return ending{r.output, r.exit_status};
     };
 }
@@ -124,9 +125,9 @@ std::function<ending(bool)> solving(stdin_kind input, std::string path = {}) {
     return solving(o);
 }
 
-// The built solver on a standard output whose first write fails with EIO and whose
-// later writes succeed: a terminal, where the line's own write fails and check_io
-// stops the run, or a pipe, where the final hand-over fails.
+// The solver, linked dynamically, on a standard output whose first write fails with
+// EIO and whose later writes succeed: a terminal, where the line's own write fails
+// and check_io stops the run, or a pipe, where the final hand-over fails.
 std::function<ending(bool)> solving_with_first_write_failing(stdout_kind output, std::string input) {
 #ifdef FIRST_WRITE_FAILS_PATH
     run_options o;
@@ -136,7 +137,7 @@ std::function<ending(bool)> solving_with_first_write_failing(stdout_kind output,
 #if SOLVER_SANITIZED
     o.environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");  // the shim comes before its runtime
 #endif
-    return solving(o);
+    return solving(o, SOLVER_PRELOADABLE_PATH);
 #else
     (void)output;
     (void)input;
