@@ -4,7 +4,8 @@
 # which the default build writes, and the checker and the adapters judge it.
 #
 # -DSOLVER, -DCHECKER, -DKATTIS, -DTESTLIB, -DCMS: the programs; -DREADELF: readelf of
-# binutils; -DSAMPLES: the samples directory; -DWORK: a scratch directory.
+# binutils; -DSAMPLES: the samples directory; -DWORK: a scratch directory; -DEMULATOR:
+# what runs a program of a cross build (CMAKE_CROSSCOMPILING_EMULATOR), or nothing.
 
 function(fail message)
   message(FATAL_ERROR "${message}")
@@ -31,7 +32,7 @@ set(input "${SAMPLES}/sample.in")
 set(expected "${SAMPLES}/sample.ans")
 set(answer "${WORK}/sample.out")
 
-execute_process(COMMAND "${SOLVER}" INPUT_FILE "${input}" OUTPUT_FILE "${answer}" RESULT_VARIABLE status)
+execute_process(COMMAND ${EMULATOR} "${SOLVER}" INPUT_FILE "${input}" OUTPUT_FILE "${answer}" RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   fail("solver < sample.in ended with ${status}")
 endif()
@@ -44,7 +45,7 @@ endif()
 
 # check(EXPECTED_STATUS EXPECTED_STDOUT program arguments...)
 function(check expected_status expected_output)
-  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE output RESULT_VARIABLE status)
+  execute_process(COMMAND ${EMULATOR} ${ARGN} OUTPUT_VARIABLE output RESULT_VARIABLE status)
   if(NOT status STREQUAL expected_status OR NOT output STREQUAL expected_output)
     fail("${ARGN}: status ${status}, output '${output}'; expected ${expected_status}, '${expected_output}'")
   endif()
@@ -52,7 +53,7 @@ endfunction()
 
 check(0 "10\nCorrect solution \n" "${CHECKER}" "${input}" "${answer}" "${expected}")
 check(0 "0\nWrogn output \n12 80\n" "${CHECKER}" "${input}" "${input}" "${expected}")
-execute_process(COMMAND "${KATTIS}" "${input}" "${expected}" "${WORK}/feedback" INPUT_FILE "${answer}"
+execute_process(COMMAND ${EMULATOR} "${KATTIS}" "${input}" "${expected}" "${WORK}/feedback" INPUT_FILE "${answer}"
   RESULT_VARIABLE status)
 file(READ "${WORK}/feedback/judgemessage.txt" message)
 if(NOT status EQUAL 42 OR NOT message STREQUAL "Correct solution\n")
