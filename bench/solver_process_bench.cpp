@@ -32,7 +32,7 @@ struct solver_case {
 
 const solver_case CASES[] = {
     {"fails_after_5e8_candidates", "1152921504606832768 1\r\n", "Runtime error 207 ", true},
-    {"divisor_after_2_9e8_candidates", "1152921481412389504 1\r\n", "4035225373475842560\r\n", true},
+    {"divisor_after_2_9e8_candidates", "1152921469902797696 1\r\n", "4035225333162315780\r\n", true},
     {"eight_28", "8 28\r\n", "Runtime error 207 ", true},
     {"small_12_3", "12 3\r\n", " 80\r\n", false},
     {"prime_below_2_40_fails_after_1e6_candidates", "999999999989 1\r\n", "Runtime error 207 ", false},

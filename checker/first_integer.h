@@ -1,8 +1,10 @@
 #pragma once
 // The first integer of a file, read as formatted extraction reads an integer (white
 // space skipped, an optional sign, decimal digits up to the first byte that is not
-// one) but of any length, compared exactly and held in bounded memory.
+// one) but of any length, compared exactly and held in bounded memory: each stream is
+// read in blocks of READ_BLOCK_SIZE bytes, whatever the length of its number.
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -15,10 +17,15 @@ inline constexpr std::size_t SHOWN_DIGITS_MAX = 40;
 // Digits kept on each side of the first difference of two values.
 inline constexpr std::size_t CONTEXT_DIGITS = 10;
 
+// The bytes read from a stream at a time: large enough that the reading costs about
+// what copying the file costs, small enough that two blocks stay in a core's cache.
+inline constexpr std::size_t READ_BLOCK_SIZE = std::size_t{128} << 10;
+
 struct first_integer {
     bool present = false;      // a digit followed the white space and the sign
     bool negative = false;     // a minus sign on a non-zero value
     bool read_failed = false;  // a read of the stream failed (a directory, a device error); it ended the value
+                               // where the last whole block before it ended
     std::string head;          // the first significant digits, at most SHOWN_DIGITS_MAX
     uint64_t digits = 0;       // significant digits in all (0 for the value zero)
 };
@@ -38,8 +45,11 @@ struct comparison {
     digit_difference difference;
 };
 
-// Reads the first integer of both streams side by side, digit against digit, so
-// that values of any length are compared exactly without being stored.
+// Reads the first integer of both streams side by side, block against block, so
+// that values of any length are compared exactly without being stored (one comparison
+// at a time: it reads into two blocks of static storage). It reads at
+// most the block in which a number ends beyond it; a pipe is read until a block is
+// full or its writer closes it.
 comparison compare_first_integers(std::istream& contestant, std::istream& answer);
 
 // The value as a decimal integer without leading zeros or plus sign; "none" for a

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "cpu_features.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define SOLVER_HAS_X86_VECTORS 1
@@ -44,7 +46,7 @@ __attribute__((target("avx2,fma"))) int64_t first_divisor_avx2(uint64_t k, int64
     return first_divisor_scalar(k, i, lo);
 }
 
-bool machine_has_avx2_fma() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"); }
+bool machine_has_avx2_fma() { return processor_features().avx2_fma; }
 #else
 // No x86 vector units here: the scalar kernel stands in, and is never chosen over itself.
 int64_t first_divisor_avx2(uint64_t k, int64_t hi, int64_t lo) { return first_divisor_scalar(k, hi, lo); }

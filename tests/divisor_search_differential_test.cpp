@@ -18,6 +18,7 @@ namespace solver {
 namespace {
 
 using testing::all_kernels;
+using testing::runnable_stepping_kernels;
 using testing::capture;
 using testing::integer_sqrt;
 using testing::scaled;
@@ -65,14 +66,22 @@ TEST_F(DivisorSearchDifferential, KernelsAgreeWithTheLiteralCandidateTest) {
 TEST_F(DivisorSearchDifferential, KernelsAgreeOverSeveralSteppingBlocks) {
     std::mt19937_64 rng(12);
     const std::vector<divisor_kernel> kernels = all_kernels();
-    const uint64_t block = uint64_t(STEPPING_LANES) * uint64_t(STEPPING_RUN);
-    for (uint64_t n = 0; n < scaled(60); ++n) {
+    int widest = 0;  // lanes: the windows cover two to three blocks of the widest kernel, more of the others
+    for (const stepping_kernel& kernel : runnable_stepping_kernels()) widest = std::max(widest, kernel.lanes);
+    const uint64_t block = uint64_t(widest) * uint64_t(STEPPING_RUN);
+    for (uint64_t n = 0; n < scaled(80); ++n) {
         const uint64_t length = uint64_t(STEPPING_HEAD) + 2 * block + rng() % block;
         const uint64_t depth = rng() % length;
         uint64_t k;
-        switch (n % 3) {
+        switch (n % 4) {
             case 0: {  // d * (d + 2 * depth): the root lies about depth above d, below 2^53
                 const uint64_t d = (uint64_t{1} << 25) + rng() % (uint64_t{1} << 25);
+                k = d * (d + 2 * depth + rng() % 4);
+                break;
+            }
+            case 3: {  // the same with d above 2^30, where the lanes' t and s pass 2^30 and
+                       // 2^31; d a multiple of 2^9, so that k (below 2^62) is a double's value
+                const uint64_t d = ((uint64_t{1} << 30) + rng() % (uint64_t{1} << 30) - 2 * length) & ~uint64_t{511};
                 k = d * (d + 2 * depth + rng() % 4);
                 break;
             }
@@ -203,17 +212,23 @@ std::vector<double> stressing_arguments() {
     return xs;
 }
 
+// The search as derive makes it, and the same search with each stepping kernel that
+// runs here.
 TEST_F(DivisorSearchDifferential, SearchEndsWhereTheLiteralSearchEnds) {
     const std::vector<double> xs = stressing_arguments();
     ASSERT_GE(xs.size(), scaled(1000000));
+    const std::vector<stepping_kernel> kernels = runnable_stepping_kernels();
     for (const arithmetic_mode mode : {arithmetic_mode::unit, arithmetic_mode::emulator}) {
         set_arithmetic_mode(mode);
         for (size_t n = 0; n < xs.size(); ++n) {
             if (mode == arithmetic_mode::emulator && n % 16 != 0) continue;  // a sample suffices for the trap numbers
             const double x = xs[n];
-            const search_outcome fast = outcome_of([&] { return divisor_search(x); });
             const search_outcome literal = outcome_of([&] { return literal_divisor_search(x); });
-            ASSERT_EQ(fast, literal) << "x = " << x << std::hexfloat << " (" << x << ")";
+            ASSERT_EQ(outcome_of([&] { return divisor_search(x); }), literal)
+                << "x = " << x << std::hexfloat << " (" << x << ")";
+            for (const stepping_kernel& kernel : kernels)
+                ASSERT_EQ(outcome_of([&] { return divisor_search_with(x, kernel.search); }), literal)
+                    << kernel.name << ": x = " << x << std::hexfloat << " (" << x << ")";
         }
     }
 }

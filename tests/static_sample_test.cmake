@@ -2,7 +2,10 @@
 # program is linked statically (no program interpreter, no shared library needed),
 # the solver writes on the bundled sample exactly the bytes of samples/sample.ans,
 # which the default build writes, the checker and the adapters judge it, the validator
-# accepts it, and the generator writes it as the first test of a set.
+# accepts it, and the generator writes it as the first test of a set. With
+# -DUNWIND_INDEX=ON every program carries the sorted index of its unwind tables
+# (GNU_EH_FRAME), and the solver's report of a run-time error, which travels as an
+# exception, comes out right through it.
 #
 # -DSOLVER, -DCHECKER, -DKATTIS, -DTESTLIB, -DCMS, -DVALIDATOR, -DDERIVATIVE_JUDGE: the
 # programs; -DREADELF: readelf of binutils; -DSAMPLES: the samples directory; -DWORK: a
@@ -27,6 +30,9 @@ foreach(program IN ITEMS "${SOLVER}" "${CHECKER}" "${KATTIS}" "${TESTLIB}" "${CM
     list(JOIN dynamic "\n" dynamic)
     fail("${program} is not linked statically:\n${dynamic}")
   endif()
+  if(UNWIND_INDEX AND NOT headers MATCHES "GNU_EH_FRAME")
+    fail("${program} has no GNU_EH_FRAME program header: its first exception would sort the unwind tables")
+  endif()
 endforeach()
 
 file(REMOVE_RECURSE "${WORK}")
@@ -44,6 +50,18 @@ if(different)
   file(READ "${answer}" got HEX)
   file(READ "${expected}" want HEX)
   fail("solver < sample.in wrote ${got} (hex), samples/sample.ans holds ${want}")
+endif()
+
+# A run-time error: 0 / 0 (207 under the unit's rules), thrown from the division up to
+# the main flow's catch.
+file(WRITE "${WORK}/zero.in" "0 1\r\n")
+file(WRITE "${WORK}/zero.expected" "Runtime error 207 at 0002:003A.\r\n")
+execute_process(COMMAND ${EMULATOR} "${SOLVER}" INPUT_FILE "${WORK}/zero.in" OUTPUT_FILE "${WORK}/zero.out" RESULT_VARIABLE status)
+execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK}/zero.out" "${WORK}/zero.expected"
+  RESULT_VARIABLE different)
+if(NOT status EQUAL 207 OR different)
+  file(READ "${WORK}/zero.out" got HEX)
+  fail("solver < zero.in (0 1): status ${status}, output ${got} (hex)")
 endif()
 
 # check(EXPECTED_STATUS EXPECTED_STDOUT program arguments...)
