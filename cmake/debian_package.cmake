@@ -97,8 +97,10 @@ endif()
 include(CPack)
 
 # The package of a static build, checked by the test static.package (lintian's
-# informational tags that may be left: those the README explains).
-if(STATIC_LINK AND NOT CMAKE_CROSSCOMPILING)
+# informational tags that may be left: those the README explains). Packing and lintian
+# take a while, so only the build that makes the package (the static preset) runs it.
+option(SOLVER_PACKAGE_TEST "Test the Debian package that cpack makes of this static build" OFF)
+if(SOLVER_PACKAGE_TEST AND STATIC_LINK AND NOT CMAKE_CROSSCOMPILING)
   set(LINTIAN_TAGS_EXPLAINED binary-has-unneeded-section)
   enable_testing()
   add_test(NAME static.package
