@@ -135,7 +135,7 @@ TEST(ReadInput, ValuesNearTheTopOfTheRange) {
 TEST(ReadInput, LongMantissaIsAccumulatedWithARoundingAfterEveryStep) {
     // 1 followed by 30 zeros: one unit in the last place below the value nearest 10^30.
     ext80_bits nearest = testing::nearest_ext80(testing::exact_power_of_ten(30));
-    const reading r = read_test("1" + std::string(30, '0') + " 1");
+    const reading r = read_test(std::string("1").append(30, '0').append(" 1"));
     EXPECT_EQ(r.x.sign_exponent, nearest.sign_exponent);
     EXPECT_EQ(r.x.significand, nearest.significand - 1);
     EXPECT_EQ(ext_to_double(ext_from_bits(r.x)), 1e30);
@@ -143,7 +143,7 @@ TEST(ReadInput, LongMantissaIsAccumulatedWithARoundingAfterEveryStep) {
 
 TEST(ReadInput, TokensLongerThanTheLimitAreSplit) {
     // x is made of the first 64 bytes (1 and 63 zeros), n of the 65th, and 3 is skipped.
-    const reading r = read_test("1" + std::string(64, '0') + " 3");
+    const reading r = read_test(std::string("1").append(64, '0').append(" 3"));
     EXPECT_EQ(r.error, 0);
     EXPECT_EQ(r.n, 0);
     ext80 expected = ext_from_int32(1);
@@ -237,7 +237,7 @@ TEST(ConvertInteger, DecimalAndDollarHexadecimalForms) {
         {"2147483648", false, 0}, {"-2147483649", false, 0},
         {"2684354559", false, 0},   // accumulates below 2^32, but the sign bit is set
         {"2684354560", false, 0},   // 268435456 before the last digit: refused
-        {"-" + std::string(40, '0') + "1", true, -1},
+        {std::string("-").append(40, '0').append("1"), true, -1},
         {"$10", true, 16}, {"$ff", true, 255}, {"$FFFFFFFF", true, -1}, {"-$FFFFFFFF", true, 1},
         {"$80000000", true, INT32_MIN}, {"-$80000000", true, INT32_MIN}, {"$0000000000001", true, 1},
         {"$100000000", false, 0}, {"$", false, 0}, {"-$", false, 0}, {"$g", false, 0}, {"$1 ", false, 0},
