@@ -1,7 +1,5 @@
 #include "cms_package.h"
 
-#include <algorithm>
-
 #include "task_text.h"
 
 namespace organiser {
@@ -41,7 +39,7 @@ package_files cms_package(const task_description& task, const task_tests& tests,
         }
     files.push_back({CMS_CHECKER, checker, PROGRAM_MODE});
     if (!task.statement.empty()) files.push_back({"statement/statement.pdf", task.statement, TEXT_MODE});
-    std::sort(files.begin(), files.end(), [](const package_file& a, const package_file& b) { return a.path < b.path; });
+    sort_by_path(files);
     return files;
 }
 

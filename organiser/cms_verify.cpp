@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "command_line.h"
 #include "decimal.h"
 #include "package_verify.h"
 #include "task_text.h"
@@ -21,21 +22,12 @@ struct key_rule {
     const char* expected;
 };
 
-bool whole(const std::string& text, uint64_t& value) {
-    if (text.empty() || text.size() > 9) return false;
-    value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + uint64_t(c - '0');
-    }
-    return true;
-}
+// A count of tests or megabytes, well below what a task has.
+constexpr uint64_t COUNT_LIMIT = 999999999;
 
-bool positive_number(const yaml_value& v) {
-    decimal d;
-    return !v.quoted && parse_decimal(v.text, d) && !d.negative &&
-           (!d.integer_digits.empty() || !d.fraction_digits.empty());
-}
+bool whole(const std::string& text, uint64_t& value) { return parse_count(text, COUNT_LIMIT, value); }
+
+bool positive_number(const yaml_value& v) { return !v.quoted && is_positive_decimal_text(v.text); }
 bool positive_whole(const yaml_value& v) {
     uint64_t n;
     return !v.quoted && whole(v.text, n) && n > 0;
@@ -88,8 +80,7 @@ bool outcome_is(const std::string& output, const char* expected) {
 verify_result verify_cms(const package_files& files) {
     verify_result result;
     fault_list& faults = result.faults;
-    for (const package_file& f : files)
-        if (!is_plain_relative_path(f.path)) faults.push_back(f.path + ": a name that is not a plain relative path");
+    check_names(files, faults);
 
     const package_file* task = find_file(files, "task.yaml");
     yaml_fields yaml;
@@ -132,8 +123,7 @@ verify_result verify_cms(const package_files& files) {
         faults.push_back("no scratch directory for the runs of the checker could be made");
         checker_file = nullptr;
     } else {
-        for (const std::string& why : {linkage_fault(*checker_file), prepare_program(scratch, *checker_file, checker)})
-            if (!why.empty()) faults.push_back(checker_file->path + ": " + why);
+        checker = shipped_program(scratch, *checker_file, false, faults);
     }
 
     for (uint64_t k = 0; k < count; ++k) {

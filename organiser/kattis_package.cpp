@@ -1,7 +1,5 @@
 #include "kattis_package.h"
 
-#include <algorithm>
-
 #include "embedded_files.h"
 #include "task_text.h"
 
@@ -46,7 +44,7 @@ package_files kattis_package(const task_description& task, const task_tests& tes
     files.push_back({KATTIS_OUTPUT_VALIDATOR, programs.output_validator, PROGRAM_MODE});
     add_sources(files, "submissions/accepted/solver", solver_sources());
     add_sources(files, "submissions/wrong_answer/double", double_solution_sources());
-    std::sort(files.begin(), files.end(), [](const package_file& a, const package_file& b) { return a.path < b.path; });
+    sort_by_path(files);
     return files;
 }
 

@@ -14,11 +14,6 @@ namespace organiser {
 
 namespace {
 
-bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-bool ends_with(std::string_view s, std::string_view suffix) {
-    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
 struct test_pair {
     const package_file* input = nullptr;
     const package_file* answer = nullptr;
@@ -38,11 +33,6 @@ const yaml_fields* read_yaml_file(const package_files& files, const std::string&
     return &fields;
 }
 
-bool positive_decimal(const std::string& text) {
-    decimal d;
-    return parse_decimal(text, d) && !d.negative && (!d.integer_digits.empty() || !d.fraction_digits.empty());
-}
-
 void check_problem_yaml(const package_files& files, fault_list& faults) {
     yaml_fields yaml;
     if (!find_file(files, "problem.yaml")) {
@@ -57,11 +47,11 @@ void check_problem_yaml(const package_files& files, fault_list& faults) {
         faults.push_back("problem.yaml: validation is not custom; the judging system would compare outputs "
                          "byte for byte instead of running output_validators/");
     const auto limit = yaml.find("limits.time_limit");
-    if (limit != yaml.end() && !positive_decimal(limit->second.text))
+    if (limit != yaml.end() && !is_positive_decimal_text(limit->second.text))
         faults.push_back("problem.yaml: limits.time_limit '" + limit->second.text + "' is not a number of seconds");
     if (const package_file* f = find_file(files, ".timelimit")) {
         const std::string seconds(f->bytes.substr(0, f->bytes.find('\n')));
-        if (!positive_decimal(seconds))
+        if (!is_positive_decimal_text(seconds))
             faults.push_back(".timelimit: '" + first_line(f->bytes) + "' is not a number of seconds");
         else if (limit != yaml.end() && limit->second.text != seconds)
             faults.push_back(".timelimit: " + seconds + " seconds, but problem.yaml says " + limit->second.text);
@@ -73,7 +63,7 @@ void check_problem_yaml(const package_files& files, fault_list& faults) {
 std::vector<const package_file*> validators(const package_files& files, const std::string& dir, fault_list& faults) {
     std::map<std::string, const package_file*> programs;
     for (const package_file& f : files) {
-        if (!starts_with(f.path, dir)) continue;
+        if (!f.path.starts_with(dir)) continue;
         const std::string rest = f.path.substr(dir.size());
         const size_t slash = rest.find('/');
         if (slash == std::string::npos) {
@@ -159,30 +149,29 @@ void run_test(const std::string& group, const std::string& name, const test_pair
 verify_result verify_kattis(const package_files& files) {
     verify_result result;
     fault_list& faults = result.faults;
-    for (const package_file& f : files)
-        if (!is_plain_relative_path(f.path)) faults.push_back(f.path + ": a name that is not a plain relative path");
+    check_names(files, faults);
     check_problem_yaml(files, faults);
 
     bool statement = false;
     for (const package_file& f : files)
-        statement = statement || (starts_with(f.path, "problem_statement/problem") && ends_with(f.path, ".tex"));
+        statement = statement || (f.path.starts_with("problem_statement/problem") && f.path.ends_with(".tex"));
     if (!statement) faults.push_back("problem_statement/problem.en.tex: missing; the package has no statement");
 
     std::map<std::string, test_group> groups{{"sample", {}}, {"secret", {}}};
     for (const package_file& f : files) {
-        if (!starts_with(f.path, "data/")) continue;
+        if (!f.path.starts_with("data/")) continue;
         if (const std::string why = line_end_fault(f); !why.empty()) faults.push_back(f.path + ": " + why);
         const std::string rest = f.path.substr(5);
         const size_t slash = rest.find('/');
         const std::string group = slash == std::string::npos ? "" : rest.substr(0, slash);
         const std::string name = slash == std::string::npos ? rest : rest.substr(slash + 1);
-        if (ends_with(name, "testdata.yaml")) continue;
+        if (name.ends_with("testdata.yaml")) continue;
         if (!groups.count(group) || name.find('/') != std::string::npos) {
             faults.push_back(f.path + ": outside data/sample/ and data/secret/, where the tests are");
             continue;
         }
-        if (ends_with(name, ".in")) groups[group][name.substr(0, name.size() - 3)].input = &f;
-        else if (ends_with(name, ".ans")) groups[group][name.substr(0, name.size() - 4)].answer = &f;
+        if (name.ends_with(".in")) groups[group][name.substr(0, name.size() - 3)].input = &f;
+        else if (name.ends_with(".ans")) groups[group][name.substr(0, name.size() - 4)].answer = &f;
         else faults.push_back(f.path + ": neither a test (.in) nor an answer (.ans)");
     }
     if (groups["secret"].empty()) faults.push_back("data/secret/: no tests");
@@ -195,7 +184,7 @@ verify_result verify_kattis(const package_files& files) {
         faults.push_back("output_validators/: " + std::to_string(outputs.size()) +
                          " output validators; validation: custom takes one");
     bool accepted = false;
-    for (const package_file& f : files) accepted = accepted || starts_with(f.path, "submissions/accepted/");
+    for (const package_file& f : files) accepted = accepted || f.path.starts_with("submissions/accepted/");
     if (!accepted) faults.push_back("submissions/accepted/: no accepted submission; problemtools refuses a package without one");
 
     scratch_dir scratch;
@@ -204,16 +193,9 @@ verify_result verify_kattis(const package_files& files) {
         return result;
     }
     test_runs runs;
-    for (const package_file* p : inputs) {
-        runnable r;
-        for (const std::string& why : {run_mode_fault(*p), linkage_fault(*p), prepare_program(scratch, *p, r)})
-            if (!why.empty()) faults.push_back(p->path + ": " + why);
-        runs.input_validators.push_back(r);
-    }
+    for (const package_file* p : inputs) runs.input_validators.push_back(shipped_program(scratch, *p, true, faults));
     if (outputs.size() == 1) {
-        for (const std::string& why :
-             {run_mode_fault(*outputs[0]), linkage_fault(*outputs[0]), prepare_program(scratch, *outputs[0], runs.output_validator)})
-            if (!why.empty()) faults.push_back(outputs[0]->path + ": " + why);
+        runs.output_validator = shipped_program(scratch, *outputs[0], true, faults);
         runs.has_output_validator = true;
     }
 

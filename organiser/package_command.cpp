@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
 
 #include "cms_package.h"
 #include "command_line.h"
@@ -131,21 +129,12 @@ std::string parse(const std::vector<std::string>& args, package_request& r, bool
         if (const std::string why = title_fault(*r.title); !why.empty()) return "--title: " + why;
     if (r.time_limit) {
         decimal d;
-        if (!parse_decimal(*r.time_limit, d) || d.negative || (d.integer_digits.empty() && d.fraction_digits.empty()))
+        if (!is_positive_decimal_text(*r.time_limit) || !parse_decimal(*r.time_limit, d))
             return "--time-limit takes a number of seconds above 0 such as 1 or 2.5, not '" + *r.time_limit + "'";
         r.time_limit = decimal_text(d);
     }
     if (*r.form == format::cms && form_of_path(*r.out) == package_form::zip)
         return "--format cms makes a directory, and " + *r.out + " ends in .zip";
-    return "";
-}
-
-std::string read_file(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    if (!in) return path + ": cannot be read";
-    bytes = content.str();
     return "";
 }
 

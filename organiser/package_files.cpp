@@ -1,11 +1,17 @@
 #include "package_files.h"
 
+#include <algorithm>
+
 namespace organiser {
 
 const package_file* find_file(const package_files& files, std::string_view path) {
     for (const package_file& f : files)
         if (f.path == path) return &f;
     return nullptr;
+}
+
+void sort_by_path(package_files& files) {
+    std::sort(files.begin(), files.end(), [](const package_file& a, const package_file& b) { return a.path < b.path; });
 }
 
 bool is_plain_relative_path(std::string_view path) {

@@ -26,6 +26,9 @@ using package_files = std::vector<package_file>;
 // The file at `path`, or nullptr.
 const package_file* find_file(const package_files& files, std::string_view path);
 
+// In the order of their paths, as packages are written and read.
+void sort_by_path(package_files& files);
+
 // Whether `path` is a relative path of the form above, safe to join to a directory.
 bool is_plain_relative_path(std::string_view path);
 

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -104,17 +103,12 @@ std::string read_directory(const fs::path& root, package_files& files) {
         if (fs::is_directory(status)) continue;
         const std::string relative = it->path().lexically_relative(root).generic_string();
         if (!fs::is_regular_file(status)) return it->path().string() + ": not a regular file; a package holds regular files";
-        const uintmax_t size = it->file_size(error);
-        if (error) break;
-        if (size > MAX_ENTRY_SIZE) return it->path().string() + ": larger than a package's files can be";
-        std::ifstream in(it->path(), std::ios::binary);
-        std::string bytes(size_t(size), '\0');
-        in.read(bytes.data(), std::streamsize(size));
-        if (!in || in.gcount() != std::streamsize(size)) return it->path().string() + ": cannot be read";
+        std::string bytes;
+        if (std::string why = read_file(it->path().string(), bytes); !why.empty()) return why;
         files.push_back({relative, std::move(bytes), uint32_t(status.permissions()) & 07777});
     }
     if (error) return root.string() + ": " + error.message();
-    std::sort(files.begin(), files.end(), [](const package_file& a, const package_file& b) { return a.path < b.path; });
+    sort_by_path(files);
     return "";
 }
 
@@ -126,6 +120,18 @@ std::string taken_path_fault(const std::string& path) {
         return path + " exists; a package is written only where nothing is, so that nothing is lost: "
                       "remove it or give another --out";
     return errno == ENOENT ? "" : system_error(path);
+}
+
+std::string read_file(const std::string& path, std::string& bytes) {
+    std::error_code error;
+    const uintmax_t size = fs::file_size(path, error);
+    if (error) return path + ": " + error.message();
+    if (size > MAX_ENTRY_SIZE) return path + ": larger than a package's files can be";
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(size_t(size), '\0');
+    in.read(bytes.data(), std::streamsize(size));
+    if (!in || in.gcount() != std::streamsize(size)) return path + ": cannot be read";
+    return "";
 }
 
 package_form form_of_path(const std::string& path) {

@@ -22,6 +22,10 @@ std::string taken_path_fault(const std::string& path);
 // Empty, or why the package was not written.
 std::string write_package(const package_files& files, const std::string& path, package_form form);
 
+// Reads a whole file of at most MAX_ENTRY_SIZE bytes (zip_archive.h): empty, or why
+// it cannot.
+std::string read_file(const std::string& path, std::string& bytes);
+
 // Reads a package, a directory or a zip archive: empty, or why it cannot.
 std::string read_package(const std::string& path, package_files& files, package_form& form);
 

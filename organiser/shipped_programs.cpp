@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "elf_linkage.h"
+#include "package_io.h"
 
 namespace organiser {
 
@@ -78,11 +77,7 @@ std::string load_static_program(const std::string& name, std::string& path, std:
         return name + " not found (looked for " + (places.empty() ? "it beside derivative-judge" : places) + ")";
     }
     path = found.path;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    if (!in) return path + ": cannot be read";
-    bytes = content.str();
+    if (std::string why = read_file(path, bytes); !why.empty()) return why;
     if (const std::string why = static_linkage_fault(bytes); !why.empty())
         return path + " is not statically linked (" + why +
                "), and a judge's sandbox cannot run it: build with -DSTATIC_LINK=ON (the default, except "

@@ -75,8 +75,8 @@ the units: $y$ is multiplied by $10^{17 - e}$, where $10^e \le y$ is estimated f
 its binary exponent as $\lfloor e_2 \cdot 19728 / 65536 \rfloor$ (the power built as
 for the input), rounded to a whole number, divided by ten once more if that reaches
 $10^{18}$, and rounded again, all in the extended format. From $10^{36}$ on, the answer is
-written as $d.ddddddddddddddddd$E$+dddd$, and its first integer is the digit before the
-point.
+written as \texttt{d.dddddddddddddddddE+dddd} (18 significant digits), and its first
+integer is the digit before the point.
 
 \subsection*{The sample}
 

@@ -103,16 +103,24 @@ std::string scratch_file(const scratch_dir& scratch, const std::string& name, co
     return path;
 }
 
-std::string prepare_program(const scratch_dir& scratch, const package_file& program, runnable& run) {
+runnable shipped_program(const scratch_dir& scratch, const package_file& program, bool run_file, fault_list& faults) {
+    for (const std::string& why : {run_file ? run_mode_fault(program) : "", linkage_fault(program)})
+        if (!why.empty()) faults.push_back(program.path + ": " + why);
+    runnable run;
     run.package_path = program.path;
     // Named by a count, never by its path in the package, which verify does not trust.
     static int prepared = 0;
     run.path = scratch_file(scratch, "program-" + std::to_string(++prepared), program.bytes);
     if (::chmod(run.path.c_str(), 0700) != 0) {
         run.path.clear();
-        return program.path + ": cannot be prepared to run";
+        faults.push_back(program.path + ": cannot be written to be run");
     }
-    return "";
+    return run;
+}
+
+void check_names(const package_files& files, fault_list& faults) {
+    for (const package_file& f : files)
+        if (!is_plain_relative_path(f.path)) faults.push_back(f.path + ": a name that is not a plain relative path");
 }
 
 program_outcome run_shipped(runnable& program, const std::vector<std::string>& more, const std::string& input,

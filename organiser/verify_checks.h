@@ -52,8 +52,14 @@ struct runnable {
     int misbehaved = 0;        // runs whose outcome was not the one expected
 };
 
-// Writes the program's bytes into the scratch directory, executable.
-std::string prepare_program(const scratch_dir& scratch, const package_file& program, runnable& run);
+// A program that the package ships, checked (statically linked, and for a run file
+// executable by everyone) and written into the scratch directory to be run; its
+// faults go to `faults`.
+runnable shipped_program(const scratch_dir& scratch, const package_file& program, bool run_file, fault_list& faults);
+
+// A fault for each file whose name is no plain relative path (an archive may hold
+// "../x" or "/x").
+void check_names(const package_files& files, fault_list& faults);
 
 // Writes bytes to a file of the scratch directory; its path.
 std::string scratch_file(const scratch_dir& scratch, const std::string& name, const std::string& bytes);

@@ -84,6 +84,11 @@ protected:
         args.insert(args.begin(), "package");
         return judge(args);
     }
+    // package with the small set of tests.
+    static run_result small_package(std::vector<std::string> args) {
+        args.insert(args.end(), SMALL_SET.begin(), SMALL_SET.end());
+        return package(args);
+    }
     // A program of the build machine (unzip, sh, a shipped program) with its
     // arguments, standard input from a file.
     static run_result host(const std::string& program, std::vector<std::string> args, const std::string& input = "/dev/null") {
@@ -133,9 +138,7 @@ TEST_F(PackageEndToEnd, KattisZipAsTheJudgingSystemUnpacksAndRunsIt) {
     SKIP_WITHOUT_STATIC_PROGRAMS();
     SKIP_WITHOUT_ZIP();
     const std::string zip = dir + "/derivative.zip";
-    std::vector<std::string> args = {"--format", "kattis", "--time-limit", "2", "--out", zip};
-    args.insert(args.end(), SMALL_SET.begin(), SMALL_SET.end());
-    const run_result made = package(args);
+    const run_result made = small_package({"--format", "kattis", "--time-limit", "2", "--out", zip});
     ASSERT_EQ(made.exit_status, 0) << made.errors;
     EXPECT_EQ(made.output, zip + ": a Kattis problem package (zip) with 1 sample and 13 tests\n");
 
@@ -194,9 +197,7 @@ TEST_F(PackageEndToEnd, VerifyFindsEachFaultAlone) {
     SKIP_WITHOUT_ZIP();
     SKIP_UNDER_EMULATION("verify runs the shipped programs");
     const std::string zip = dir + "/sound.zip";
-    std::vector<std::string> args = {"--format", "kattis", "--out", zip};
-    args.insert(args.end(), SMALL_SET.begin(), SMALL_SET.end());
-    ASSERT_EQ(package(args).exit_status, 0);
+    ASSERT_EQ(small_package({"--format", "kattis", "--out", zip}).exit_status, 0);
     package_files sound;
     package_form form;
     ASSERT_EQ(organiser::read_package(zip, sound, form), "");
@@ -301,9 +302,7 @@ TEST_F(PackageEndToEnd, CmsTaskFromADirectoryOfTests) {
 TEST_F(PackageEndToEnd, KattisDirectory) {
     SKIP_WITHOUT_STATIC_PROGRAMS();
     const std::string out = dir + "/derivative";
-    std::vector<std::string> args = {"--format", "kattis", "--title", "100% {x}", "--out", out};
-    args.insert(args.end(), SMALL_SET.begin(), SMALL_SET.end());
-    const run_result made = package(args);
+    const run_result made = small_package({"--format", "kattis", "--title", "100% {x}", "--out", out});
     ASSERT_EQ(made.exit_status, 0) << made.errors;
     EXPECT_EQ(fs::status(out + "/output_validators/derivative/run").permissions(), fs::perms(0755));
     EXPECT_EQ(fs::status(out + "/problem.yaml").permissions(), fs::perms(0644));
@@ -319,24 +318,26 @@ TEST_F(PackageEndToEnd, AnInvalidTestStopsItAndNothingIsLeft) {
     fs::create_directory(tests);
     file("tests/1.in", "12 3\n");
     file("tests/2.in", "12  3\n");
-    for (const auto& [format, out] : {std::pair{"cms", "cms-task"}, {"kattis", "derivative.zip"}}) {
+    // The Kattis package as a zip where this build writes zips.
+    const std::string zip = organiser::zip_supported() ? ".zip" : "";
+    for (const auto& [format, out] : {std::pair<std::string, std::string>{"cms", "cms-task"}, {"kattis", "derivative" + zip}}) {
         const run_result r = package({"--format", format, "--tests", tests, "--out", dir + "/" + out});
         EXPECT_EQ(r.exit_status, 1);
         EXPECT_EQ(r.errors, "derivative-judge package: " + tests + "/2.in: line 1, column 4: two blanks between x and "
                             "n; nothing written\n");
     }
     // An existing PATH, a file or a directory, is never replaced.
-    file("taken.zip", "mine");
+    file("taken" + zip, "mine");
     fs::remove(tests + "/2.in");
-    for (const auto& [format, out] : {std::pair{"kattis", "taken.zip"}, {"cms", "tests"}}) {
+    for (const auto& [format, out] : {std::pair<std::string, std::string>{"kattis", "taken" + zip}, {"cms", "tests"}}) {
         const run_result r = package({"--format", format, "--tests", tests, "--out", dir + "/" + out});
         EXPECT_EQ(r.exit_status, 1) << out;
         EXPECT_NE(r.errors.find(dir + "/" + out + " exists"), std::string::npos) << r.errors;
     }
-    EXPECT_EQ(file_bytes(dir + "/taken.zip"), "mine");
+    EXPECT_EQ(file_bytes(dir + "/taken" + zip), "mine");
     std::set<std::string> left;
     for (const auto& e : fs::directory_iterator(dir)) left.insert(e.path().filename().string());
-    EXPECT_EQ(left, (std::set<std::string>{"taken.zip", "tests"}));
+    EXPECT_EQ(left, (std::set<std::string>{"taken" + zip, "tests"}));
     EXPECT_EQ(tree(tests).size(), 1u);
 }
 
@@ -411,9 +412,7 @@ TEST_F(PackageEndToEnd, TheJudgesCompilerOnTheShippedSources) {
     SKIP_WITHOUT_STATIC_PROGRAMS();
     SKIP_UNDER_EMULATION("the build machine's compiler checks the same sources in the native builds");
     const std::string out = dir + "/derivative";
-    std::vector<std::string> args = {"--format", "kattis", "--out", out};
-    args.insert(args.end(), SMALL_SET.begin(), SMALL_SET.end());
-    ASSERT_EQ(package(args).exit_status, 0);
+    ASSERT_EQ(small_package({"--format", "kattis", "--out", out}).exit_status, 0);
     const std::string compile = "g++ -g -O2 -std=gnu++23 -static -o solver *.cpp";
     for (const char* submission : {"accepted/solver", "wrong_answer/double"}) {
         const run_result r = host("/bin/sh", {"-c", "cd '" + out + "/submissions/" + submission + "' && " + compile});
