@@ -147,7 +147,8 @@ verify_result verify_cms(const package_files& files) {
             std::string output;
             const char* expected;
             const char* what;
-        } outputs[] = {{out->bytes, "1.0", "the answer itself"}, {changed.value_or(""), "0.0", "the answer with its first integer changed"}};
+        } outputs[] = {{out->bytes, "1.0", "the answer itself"},
+                       {changed.value_or(""), "0.0", "the answer with its first integer changed"}};
         for (const auto& c : outputs) {
             if (!changed && c.expected[0] == '0') continue;
             const std::string contestant = scratch_file(scratch, "contestant", c.output);

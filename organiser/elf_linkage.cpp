@@ -66,7 +66,8 @@ std::string c_string_at(const elf_reader& r, uint64_t offset) {
 std::string static_linkage_fault(std::string_view file) {
     if (file.size() < 16 || file.substr(0, 4) != "\x7F" "ELF") return "not an ELF file";
     const uint8_t elf_class = uint8_t(file[4]), data = uint8_t(file[5]);
-    if ((elf_class != 1 && elf_class != 2) || (data != 1 && data != 2)) return "an ELF file of an unknown class or byte order";
+    if ((elf_class != 1 && elf_class != 2) || (data != 1 && data != 2))
+        return "an ELF file of an unknown class or byte order";
     const elf_reader r{file, elf_class == 2, data == 2};
 
     uint64_t type, table, entry_size, count;

@@ -90,7 +90,8 @@ std::vector<std::string> words_of(const std::string& text) {
 }
 
 // The input validator's flags of a test group: its own testdata.yaml's, else data/'s.
-std::vector<std::string> input_validator_flags(const package_files& files, const std::string& group, fault_list& faults) {
+std::vector<std::string> input_validator_flags(const package_files& files, const std::string& group,
+                                               fault_list& faults) {
     for (const std::string& path : {"data/" + group + "/testdata.yaml", std::string("data/testdata.yaml")}) {
         yaml_fields yaml;
         if (!read_yaml_file(files, path, yaml, faults)) continue;
@@ -128,14 +129,17 @@ void run_test(const std::string& group, const std::string& name, const test_pair
         std::string output;
         int expected;
         const char* what;
-    } outputs[] = {{t.answer->bytes, 42, "the answer itself"}, {changed.value_or(""), 43, "the answer with its first integer changed"}};
+    } outputs[] = {{t.answer->bytes, 42, "the answer itself"},
+                   {changed.value_or(""), 43, "the answer with its first integer changed"}};
     for (const auto& c : outputs) {
         if (c.expected == 43 && !changed) continue;
         const std::string output = scratch_file(scratch, "contestant.out", c.output);
         const std::string feedback = scratch.path + "/feedback";
-        std::filesystem::remove_all(feedback);
-        std::filesystem::create_directory(feedback);
-        const program_outcome o = run_shipped(runs.output_validator, {input, answer, feedback + "/"}, output, scratch, faults);
+        std::error_code ignored;  // a feedback directory that cannot be made is the validator's to report
+        std::filesystem::remove_all(feedback, ignored);
+        std::filesystem::create_directory(feedback, ignored);
+        const program_outcome o =
+            run_shipped(runs.output_validator, {input, answer, feedback + "/"}, output, scratch, faults);
         if (o.started && o.exit_status != c.expected)
             misbehaviour(runs.output_validator,
                          base + ": " + runs.output_validator.package_path + " on " + c.what + " " + ending_of(o) +
@@ -185,7 +189,8 @@ verify_result verify_kattis(const package_files& files) {
                          " output validators; validation: custom takes one");
     bool accepted = false;
     for (const package_file& f : files) accepted = accepted || f.path.starts_with("submissions/accepted/");
-    if (!accepted) faults.push_back("submissions/accepted/: no accepted submission; problemtools refuses a package without one");
+    if (!accepted)
+        faults.push_back("submissions/accepted/: no accepted submission; problemtools refuses a package without one");
 
     scratch_dir scratch;
     if (scratch.path.empty()) {
@@ -204,7 +209,8 @@ verify_result verify_kattis(const package_files& files) {
         const std::vector<std::string> flags = input_validator_flags(files, group, faults);
         for (const auto& [name, t] : tests) {
             if (!t.input || !t.answer) {
-                faults.push_back("data/" + group + "/" + name + (t.input ? ".in: no .ans beside it" : ".ans: no .in beside it"));
+                faults.push_back("data/" + group + "/" + name +
+                                 (t.input ? ".in: no .ans beside it" : ".ans: no .in beside it"));
                 continue;
             }
             run_test(group, name, t, runs, flags, scratch, faults);

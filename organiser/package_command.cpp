@@ -195,7 +195,7 @@ int package_command(const std::vector<std::string>& args) {
         return 0;
     }
     const package_form form = *r.form == format::cms ? package_form::directory : form_of_path(*r.out);
-    if (form == package_form::zip && !zip_supported()) return failure(write_zip({}, *r.out));
+    if (form == package_form::zip && !zip_supported()) return failure(*r.out + ": " + NO_ZIP_ARCHIVES);
     if (const std::string why = taken_path_fault(*r.out); !why.empty()) return failure(why);  // before any work
 
     task_description task{r.name.value_or(std::string(DEFAULT_NAME)), r.title.value_or(std::string(DEFAULT_TITLE)),

@@ -55,7 +55,8 @@ std::string title_fault(std::string_view title) {
     if (title.size() > TITLE_MAX_LENGTH) return "the title has more than 200 bytes";
     for (size_t k = 0; k < title.size();) {
         const auto c = static_cast<uint8_t>(title[k]);
-        if (c < 0x20 || c == 0x7F) return "the title holds a control character (a line end, a tab, ...); it is one line of text";
+        if (c < 0x20 || c == 0x7F)
+            return "the title holds a control character (a line end, a tab, ...); it is one line of text";
         const size_t length = utf8_sequence(title, k);
         if (length == 0) return "the title is not UTF-8 text";
         k += length;

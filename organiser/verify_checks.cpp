@@ -90,7 +90,8 @@ std::string linkage_fault(const package_file& program) {
 }
 
 std::string run_mode_fault(const package_file& program) {
-    if (program.mode == NO_MODE) return "recorded without a Unix mode; the judging system will not execute it (0755 expected)";
+    if (program.mode == NO_MODE)
+        return "recorded without a Unix mode; the judging system will not execute it (0755 expected)";
     if ((program.mode & 0111) == 0111) return "";
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", unsigned(program.mode & 07777));

@@ -1,5 +1,13 @@
 #include "zip_archive.h"
 
+namespace organiser {
+
+const char* const NO_ZIP_ARCHIVES =
+    "this derivative-judge is built without libzip and neither writes nor reads zip archives; "
+    "give a directory instead (a path that does not end in .zip), which holds the same package";
+
+}  // namespace organiser
+
 #if DERIVATIVE_JUDGE_ZIP
 
 #include <sys/stat.h>
@@ -104,17 +112,9 @@ std::string read_zip(const std::string& path, package_files& files) {
 
 namespace organiser {
 
-namespace {
-
-const char* const NO_ZIP =
-    "this derivative-judge is built without libzip and neither writes nor reads zip archives; "
-    "give a directory instead (a path that does not end in .zip), which holds the same package";
-
-}  // namespace
-
 bool zip_supported() { return false; }
-std::string write_zip(const package_files&, const std::string& path) { return path + ": " + NO_ZIP; }
-std::string read_zip(const std::string& path, package_files&) { return path + ": " + NO_ZIP; }
+std::string write_zip(const package_files&, const std::string& path) { return path + ": " + NO_ZIP_ARCHIVES; }
+std::string read_zip(const std::string& path, package_files&) { return path + ": " + NO_ZIP_ARCHIVES; }
 
 }  // namespace organiser
 

@@ -10,8 +10,9 @@
 
 namespace organiser {
 
-// Whether this build writes and reads zip archives.
+// Whether this build writes and reads zip archives; where it does not, why.
 bool zip_supported();
+extern const char* const NO_ZIP_ARCHIVES;
 
 // Each entry of an archive that verify reads stays below this size, so that a
 // malformed or hostile archive cannot make it take all memory.

@@ -454,7 +454,8 @@ TEST_F(AdapterEndToEnd, TheSameVerdictOnLfAndCrLfAnswers) {
     for (const auto& [adapter, accepted] : adapters) {
         for (const auto& a : answers) {
             const std::string i = a.integer;
-            const std::pair<std::string, bool> outputs[] = {{i + "\n", true}, {i + "\r\n", true}, {i + "1\n", false}, {"", false}};
+            const std::pair<std::string, bool> outputs[] = {
+                {i + "\n", true}, {i + "\r\n", true}, {i + "1\n", false}, {"", false}};
             for (const auto& [output, right] : outputs) {
                 const std::string lf = verdict(adapter, output, std::string(a.line) + "\n");
                 EXPECT_EQ(lf, verdict(adapter, output, std::string(a.line) + "\r\n")) << adapter << " on " << a.line;

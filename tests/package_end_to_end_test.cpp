@@ -91,7 +91,8 @@ protected:
     }
     // A program of the build machine (unzip, sh, a shipped program) with its
     // arguments, standard input from a file.
-    static run_result host(const std::string& program, std::vector<std::string> args, const std::string& input = "/dev/null") {
+    static run_result host(const std::string& program, std::vector<std::string> args,
+                           const std::string& input = "/dev/null") {
         run_options o;
         o.arguments = std::move(args);
         o.input = solver::testing::stdin_kind::path;
@@ -115,7 +116,8 @@ protected:
         const run_result r = host(UNZIP_PATH, {"-q", zip, "-d", out});
         EXPECT_EQ(r.exit_status, 0) << r.errors;
         for (const std::string& line : lines_of(host(UNZIP_PATH, {"-Z", zip}).output))
-            if (line.size() > 10 && (line[0] == '-' || line[0] == 'd')) modes[line.substr(line.rfind(' ') + 1)] = line.substr(0, 10);
+            if (line.size() > 10 && (line[0] == '-' || line[0] == 'd'))
+                modes[line.substr(line.rfind(' ') + 1)] = line.substr(0, 10);
         return tree(out);
     }
     // Verify's standard output and status.
@@ -150,7 +152,8 @@ TEST_F(PackageEndToEnd, KattisZipAsTheJudgingSystemUnpacksAndRunsIt) {
                              "output_validators/derivative/run"})
         expected.insert(name);
     for (int k = 1; k <= 13; ++k)
-        for (const char* ext : {".in", ".ans"}) expected.insert("data/secret/0" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ext);
+        for (const char* ext : {".in", ".ans"})
+            expected.insert("data/secret/0" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ext);
     std::set<std::string> names;
     for (const auto& [name, bytes] : files) names.insert(name);
     EXPECT_EQ(names, expected);
@@ -175,8 +178,8 @@ TEST_F(PackageEndToEnd, KattisZipAsTheJudgingSystemUnpacksAndRunsIt) {
         if (!name.ends_with(".in")) continue;
         const std::string stem = name.substr(0, name.size() - 3);
         EXPECT_EQ(files.at(stem + ".ans"), lf_answer(bytes)) << name;
-        const std::vector<std::string> flags =
-            name.starts_with("data/secret/") ? std::vector<std::string>{"--max-candidates", "5000000"} : std::vector<std::string>{};
+        std::vector<std::string> flags;
+        if (name.starts_with("data/secret/")) flags = {"--max-candidates", "5000000"};
         const run_result valid = host(root + "input_validators/derivative/run", flags, root + name);
         EXPECT_EQ(valid.exit_status, 42) << name << ": " << valid.errors;
         const run_result accepted = host(root + "output_validators/derivative/run",
@@ -248,17 +251,20 @@ TEST_F(PackageEndToEnd, VerifyFindsEachFaultAlone) {
 TEST_F(PackageEndToEnd, CmsTaskFromADirectoryOfTests) {
     SKIP_WITHOUT_STATIC_PROGRAMS();
     const std::string tests = dir + "/tests", samples = dir + "/samples", task = dir + "/cms-task";
-    ASSERT_EQ(judge({"generate", "--seed", "2", "--count", "13", "--max-candidates", "5000000", "--out", tests}).exit_status, 0);
+    ASSERT_EQ(judge({"generate", "--seed", "2", "--count", "13", "--max-candidates", "5000000", "--out", tests}).exit_status,
+              0);
     fs::create_directory(samples);
     file("samples/a.in", "12 3\n");
     file("samples/b.in", "6 1\n");
+    const std::string pdf = file("statement.pdf", "%PDF-1.4\n%\xE2\xE3\n");
     const run_result made = package({"--format", "cms", "--tests", tests, "--samples", samples, "--name", "deriv_1",
-                                     "--title", "D\xC3\xA9riv\xC3\xA9" "e \"x\" \\ y", "--time-limit", "2.50", "--out", task});
+                                     "--title", "D\xC3\xA9riv\xC3\xA9" "e \"x\" \\ y", "--time-limit", "2.50",
+                                     "--statement", pdf, "--out", task});
     ASSERT_EQ(made.exit_status, 0) << made.errors;
     EXPECT_EQ(made.output, task + ": a CMS task with 2 samples and 13 tests\n");
 
     const auto files = tree(task);
-    std::set<std::string> names, expected{"task.yaml", "check/checker"};
+    std::set<std::string> names, expected{"task.yaml", "check/checker", "statement/statement.pdf"};
     for (int k = 0; k < 15; ++k) {
         expected.insert("input/input" + std::to_string(k) + ".txt");
         expected.insert("output/output" + std::to_string(k) + ".txt");
@@ -271,6 +277,7 @@ TEST_F(PackageEndToEnd, CmsTaskFromADirectoryOfTests) {
               "infile: \"\"\noutfile: \"\"\npublic_testcases: \"0, 1\"\ntoken_mode: disabled\nscore_mode: max\n");
     EXPECT_EQ(fs::status(task + "/check/checker").permissions(), fs::perms(0755));
     EXPECT_EQ(files.at("input/input1.txt"), "6 1\n");
+    EXPECT_EQ(files.at("statement/statement.pdf"), file_bytes(pdf));
     std::vector<std::string> sorted_tests;
     for (const auto& e : fs::directory_iterator(tests)) sorted_tests.push_back(e.path().string());
     std::sort(sorted_tests.begin(), sorted_tests.end());
@@ -302,11 +309,13 @@ TEST_F(PackageEndToEnd, CmsTaskFromADirectoryOfTests) {
 TEST_F(PackageEndToEnd, KattisDirectory) {
     SKIP_WITHOUT_STATIC_PROGRAMS();
     const std::string out = dir + "/derivative";
-    const run_result made = small_package({"--format", "kattis", "--title", "100% {x}", "--out", out});
+    const std::string statement = file("statement.txt", "A & B\r\n\n50%");
+    const run_result made =
+        small_package({"--format", "kattis", "--title", "100% {x}", "--statement", statement, "--out", out});
     ASSERT_EQ(made.exit_status, 0) << made.errors;
     EXPECT_EQ(fs::status(out + "/output_validators/derivative/run").permissions(), fs::perms(0755));
     EXPECT_EQ(fs::status(out + "/problem.yaml").permissions(), fs::perms(0644));
-    EXPECT_EQ(file_bytes(out + "/problem_statement/problem.en.tex").rfind("\\problemname{100\\% \\{x\\}}\n", 0), 0u);
+    EXPECT_EQ(file_bytes(out + "/problem_statement/problem.en.tex"), "\\problemname{100\\% \\{x\\}}\n\nA \\& B\n\n50\\%\n");
     EXPECT_FALSE(fs::exists(out + "/.timelimit"));
     if (SOLVER_TEST_EMULATED) return;
     EXPECT_EQ(verify(out).exit_status, 0);
@@ -320,7 +329,8 @@ TEST_F(PackageEndToEnd, AnInvalidTestStopsItAndNothingIsLeft) {
     file("tests/2.in", "12  3\n");
     // The Kattis package as a zip where this build writes zips.
     const std::string zip = organiser::zip_supported() ? ".zip" : "";
-    for (const auto& [format, out] : {std::pair<std::string, std::string>{"cms", "cms-task"}, {"kattis", "derivative" + zip}}) {
+    const std::pair<std::string, std::string> outs[] = {{"cms", "cms-task"}, {"kattis", "derivative" + zip}};
+    for (const auto& [format, out] : outs) {
         const run_result r = package({"--format", format, "--tests", tests, "--out", dir + "/" + out});
         EXPECT_EQ(r.exit_status, 1);
         EXPECT_EQ(r.errors, "derivative-judge package: " + tests + "/2.in: line 1, column 4: two blanks between x and "
@@ -363,6 +373,11 @@ TEST_F(PackageEndToEnd, ABadCommandLine) {
         {"--format", "cms", "--seed", "1", "--x-min", "5", "--x-max", "2", "--out", out},
         {"--format", "cms", "--seed", "1", "--out", out, "--frob"},
     };
+    // A statement that the format cannot take: status 1, and nothing written.
+    const run_result text = package({"--format", "cms", "--seed", "1", "--statement", file("s.txt", "text"), "--out", out});
+    EXPECT_EQ(text.exit_status, 1);
+    EXPECT_NE(text.errors.find("s.txt: not a PDF"), std::string::npos) << text.errors;
+    fs::remove(dir + "/s.txt");
     for (const auto& args : bad) {
         const run_result r = package(args);
         EXPECT_EQ(r.exit_status, 2) << args[1] << " " << args.back();
@@ -429,7 +444,8 @@ TEST_F(PackageEndToEnd, TheJudgesCompilerOnTheShippedSources) {
         ASSERT_GE(reproduced.size(), 2u) << name;
         EXPECT_EQ(reproduced.erase(reproduced.size() - 2, 1), file_bytes(answer)) << name;
         const std::string wrong_output = file("wrong.out", host(wrong, {}, input).output);
-        const run_result judged = host(out + "/output_validators/derivative/run", {input, answer, dir + "/feedback/"}, wrong_output);
+        const run_result judged =
+            host(out + "/output_validators/derivative/run", {input, answer, dir + "/feedback/"}, wrong_output);
         failed += judged.exit_status == 43;
     }
     EXPECT_GT(failed, 0) << "the double solution passes every test";

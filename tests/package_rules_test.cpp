@@ -200,7 +200,8 @@ TEST(VerifyChecks, TheFirstIntegerChanged) {
 
 class PackageFiles : public solver::testing::scratch_folder {
 protected:
-    const package_files files{{"a.txt", "text\n", 0644}, {"bin/run", std::string("\0\x7F" "ELF", 5), 0755}, {"d/e/f", "", 0600}};
+    const package_files files{
+        {"a.txt", "text\n", 0644}, {"bin/run", std::string("\0\x7F" "ELF", 5), 0755}, {"d/e/f", "", 0600}};
 
     static package_files read(const std::string& path, package_form expected) {
         package_files back;
