@@ -16,8 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "cms_package.h"
 #include "emulator.h"
+#include "kattis_package.h"
 #include "package_io.h"
+#include "package_tests.h"
 #include "run_program.h"
 #include "scratch_folder.h"
 #include "zip_archive.h"
@@ -245,6 +248,43 @@ TEST_F(PackageEndToEnd, VerifyFindsEachFaultAlone) {
         ASSERT_EQ(lines.size(), 1u) << c.fault << ":\n" << r.output;
         EXPECT_EQ(lines[0].rfind(c.line, 0), 0u) << c.fault << ": " << lines[0];
         EXPECT_EQ(r.errors, "derivative-judge verify: " + path + ": 1 fault\n");
+    }
+}
+
+// The packages assembled in-process from this build's own programs, whatever their
+// linking, and verified: in every build, so that verify runs under the sanitizers
+// too, where the only faults are the programs linked dynamically.
+TEST_F(PackageEndToEnd, VerifyOfPackagesOfThisBuildsPrograms) {
+    SKIP_UNDER_EMULATION("verify runs the shipped programs");
+    organiser::task_tests tests;
+    for (const char* input : {"12 3\n", "6 1\n", "8 27\n", "-4 0\n"}) {
+        organiser::package_test t;
+        ASSERT_EQ(organiser::make_package_test(input, input, {}, t), "");
+        (tests.samples.empty() ? tests.samples : tests.secret).push_back(t);
+    }
+    const package_files kattis = organiser::kattis_package({"derivative", "Derivative", "", "\\problemname{D}\n", ""}, tests,
+                                                          {file_bytes(VALIDATOR_PATH), file_bytes(CHECKER_KATTIS_PATH)});
+    const package_files cms =
+        organiser::cms_package({"derivative", "Derivative", "", "", ""}, tests, file_bytes(CHECKER_CMS_PATH));
+    const struct {
+        std::string path;
+        const package_files& files;
+        std::vector<std::string> dynamic;  // the programs that a dynamic build ships
+    } packages[] = {
+        {dir + "/kattis", kattis, {"input_validators/derivative/run", "output_validators/derivative/run"}},
+        {dir + "/cms", cms, {"check/checker"}},
+    };
+    for (const auto& p : packages) {
+        ASSERT_EQ(organiser::write_package(p.files, p.path, package_form::directory), "");
+        const run_result r = verify(p.path);
+        std::vector<std::string> expected;
+        if (!JUDGE_PROGRAMS_STATIC)
+            for (const std::string& program : p.dynamic) expected.push_back(program + ": not a statically linked program");
+        std::vector<std::string> found;
+        for (const std::string& line : lines_of(r.output))
+            if (!line.starts_with(p.path)) found.push_back(line.substr(0, line.find(": needs the")));
+        EXPECT_EQ(found, expected) << r.output;
+        EXPECT_EQ(r.exit_status, expected.empty() ? 0 : 1);
     }
 }
 
