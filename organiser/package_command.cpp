@@ -116,6 +116,7 @@ std::string parse(const std::vector<std::string>& args, package_request& r, bool
     }
     if (!r.form) return "--format is missing";
     if (!r.out) return "--out is missing";
+    while (r.out->size() > 1 && r.out->back() == '/') r.out->pop_back();  // cms-task/ is cms-task
     if (r.tests_dir.has_value() == r.seed.has_value()) return "give the tests with either --tests DIR or --seed S";
     if (r.count && !r.seed) return "--count goes with --seed";
     if (r.bounds.crlf) return "--crlf: a package's tests end in LF, as judging systems want them";
