@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "project_version.h"
+
 namespace checker {
 
 std::optional<int> help_or_version(int argc, char** argv, std::string_view program, std::string_view usage) {

@@ -74,24 +74,24 @@ set(CPACK_PACKAGE_DESCRIPTION "solver computes the reference answer of a test; c
 integer of a contestant's output with the answer file's; checker-kattis,
 checker-testlib and checker-cms do the same under the protocols of Kattis and
 DOMjudge output validators, testlib checkers and CMS comparators; validator is
-the input validator of the task, and derivative-judge generate writes seeded
-sets of valid tests.")
+the input validator of the task; derivative-judge generates seeded sets of
+valid tests and makes the task's package for Kattis and DOMjudge or for CMS.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_STRIP_FILES ON)
 # Everything cmake --install installs, and the package's own files.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/" "${CMAKE_BINARY_DIR};${PROJECT_NAME};debian;/")
-if(STATIC_LINK)
+if(STATIC_LINK AND NOT DERIVATIVE_JUDGE_ZIP)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)  # statically linked: no library dependencies
 else()
-  # CPack works the dependencies out with dpkg-shlibdeps, and finds the programs to
-  # ask it about with file.
+  # CPack works the dependencies out with dpkg-shlibdeps (derivative-judge links
+  # libzip dynamically), and finds the programs to ask it about with file.
   find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
   find_program(FILE_COMMAND file)
   if(DPKG_SHLIBDEPS AND FILE_COMMAND)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   else()
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libzip4")
   endif()
 endif()
 include(CPack)

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "project_version.h"
+
 namespace organiser {
 
 bool parse_count(const std::string& text, uint64_t limit, uint64_t& value) {

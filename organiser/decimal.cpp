@@ -83,4 +83,10 @@ int64_t ceil_clamped(const decimal& d) {
     return signed_clamped(d.negative, m);
 }
 
+bool is_positive_decimal_text(std::string_view text) {
+    decimal d;
+    return !text.empty() && is_digit(text.front()) && parse_decimal(text, d) && !d.negative &&
+           (!d.integer_digits.empty() || !d.fraction_digits.empty());
+}
+
 }  // namespace organiser

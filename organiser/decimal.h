@@ -24,6 +24,10 @@ int compare_decimals(const decimal& a, const decimal& b);
 // The shortest text of the value: "-12.5", "0", "0.05".
 std::string decimal_text(const decimal& d);
 
+// A number of seconds and the like: a decimal written in plain digits (an optional
+// point, no sign, no exponent), above zero.
+bool is_positive_decimal_text(std::string_view text);
+
 // The whole numbers next to the value, clamped to the range of int64_t.
 int64_t floor_clamped(const decimal& d);
 int64_t ceil_clamped(const decimal& d);

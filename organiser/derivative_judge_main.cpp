@@ -21,6 +21,9 @@ struct verb {
 // page (man/derivative-judge.1, under COMMANDS).
 constexpr verb VERBS[] = {
     {"generate", organiser::generate_command, "write a seeded set of valid tests into a directory"},
+    {"package", organiser::package_command, "make the task for Kattis and DOMjudge (a zip) or for CMS (a directory)"},
+    {"verify", organiser::verify_command, "check a package as its judging system would"},
+    {"path", organiser::path_command, "print where a statically linked judging program is"},
 };
 
 std::string usage() {

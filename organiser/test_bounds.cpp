@@ -84,4 +84,16 @@ std::string contradiction_in(const test_bounds& bounds) {
     return "";
 }
 
+std::string bound_flags_text(const test_bounds& bounds) {
+    std::string text;
+    const auto flag = [&](const std::string& f) { text += (text.empty() ? "" : " ") + f; };
+    if (bounds.x_min) flag("--x-min " + decimal_text(*bounds.x_min));
+    if (bounds.x_max) flag("--x-max " + decimal_text(*bounds.x_max));
+    if (bounds.n_min) flag("--n-min " + std::to_string(*bounds.n_min));
+    if (bounds.n_max) flag("--n-max " + std::to_string(*bounds.n_max));
+    if (bounds.integer) flag("--integer");
+    if (bounds.max_candidates) flag("--max-candidates " + std::to_string(*bounds.max_candidates));
+    return text;
+}
+
 }  // namespace organiser

@@ -41,4 +41,8 @@ flag_taken take_bound_flag(const std::vector<std::string>& args, size_t& i, test
 // Empty, or why no test can meet the bounds (--x-min above --x-max, say).
 std::string contradiction_in(const test_bounds& bounds);
 
+// The bounds as the flags that give them, "--x-min 100 --integer", in one order; empty
+// for none. --crlf, the form of the line end, is no bound and is left out.
+std::string bound_flags_text(const test_bounds& bounds);
+
 }  // namespace organiser

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "project_version.h"
+
 namespace solver {
 
 namespace {

@@ -36,6 +36,18 @@
 #include "ext80_flags.h"
 #include "ext80_layout.h"
 
+// The build chooses the implementation with SOLVER_SOFT_FLOAT. A build that does not
+// (the sources compiled by themselves, as a judge compiles a submission) gets the x87
+// unit where long double is its 80-bit format, and the software format elsewhere.
+#ifndef SOLVER_SOFT_FLOAT
+#include <cfloat>
+#if LDBL_MANT_DIG == 64
+#define SOLVER_SOFT_FLOAT 0
+#else
+#define SOLVER_SOFT_FLOAT 1
+#endif
+#endif
+
 // The implementation headers refuse to be reached any other way than from here.
 #define SOLVER_EXT80_INTERFACE 1
 #if SOLVER_SOFT_FLOAT

@@ -11,6 +11,10 @@
 #include "ext80.h"
 #include "ext80_layout.h"
 
+// An x87 build compiles this file to nothing, so that every .cpp of the solver can be
+// compiled together whichever implementation ext80.h chooses.
+#if SOLVER_SOFT_FLOAT
+
 namespace solver {
 
 namespace {
@@ -415,3 +419,5 @@ bool ext_less_equal(ext80 a, ext80 b) { return !unordered(a, b) && compare(a, b)
 bool ext_equal(ext80 a, ext80 b) { return !unordered(a, b) && compare(a, b) == 0; }
 
 }  // namespace solver
+
+#endif  // SOLVER_SOFT_FLOAT

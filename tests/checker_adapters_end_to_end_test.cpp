@@ -618,4 +618,46 @@ TEST_F(CmsEndToEnd, StandardStreamsWhoseReaderHasGone) {
     EXPECT_EQ(r.exit_status, 1);
 }
 
+// Every adapter ------------------------------------------------------------------
+
+// A package holds its answers with LF line ends where the solver writes CR LF: each
+// adapter gives the same verdict, messages included, on either form of an answer as
+// the solver writes it, for an output that equals it, one that does not, and none.
+TEST_F(AdapterEndToEnd, TheSameVerdictOnLfAndCrLfAnswers) {
+    const std::string feedback = directory("feedback");
+    const auto verdict = [&](const char* adapter, const std::string& output, const std::string& answer) {
+        const std::string out = file("out", output), ans = file("ans", answer);
+        std::remove((feedback + "/judgemessage.txt").c_str());
+        run_options o;
+        o.input = stdin_kind::path;
+        o.input_path = out;
+        const std::string a = adapter;
+        const run_result r = a == CHECKER_KATTIS_PATH  ? run(adapter, {missing(), ans, feedback}, o)
+                             : a == CHECKER_CMS_PATH ? run(adapter, {missing(), ans, out})
+                                                     : run(adapter, {missing(), out, ans});
+        std::ifstream message(feedback + "/judgemessage.txt", std::ios::binary);
+        std::ostringstream text;
+        text << message.rdbuf();
+        return std::to_string(r.exit_status) + "|" + r.output + "|" + r.errors + "|" + text.str();
+    };
+    const struct { const char* line; const char* integer; } answers[] = {
+        {" 80", "80"}, {"  6", "6"}, {" -4", "-4"}, {"3125", "3125"}, {"12600000000000000000", "12600000000000000000"},
+        {" 1.00000000000000004E+0036", "1"},
+    };
+    const struct { const char* path; const char* accepted; } adapters[] = {
+        {CHECKER_KATTIS_PATH, "42|"}, {CHECKER_TESTLIB_PATH, "0|"}, {CHECKER_CMS_PATH, "0|1.0\n"}};
+    for (const auto& [adapter, accepted] : adapters) {
+        for (const auto& a : answers) {
+            const std::string i = a.integer;
+            const std::pair<std::string, bool> outputs[] = {
+                {i + "\n", true}, {i + "\r\n", true}, {i + "1\n", false}, {"", false}};
+            for (const auto& [output, right] : outputs) {
+                const std::string lf = verdict(adapter, output, std::string(a.line) + "\n");
+                EXPECT_EQ(lf, verdict(adapter, output, std::string(a.line) + "\r\n")) << adapter << " on " << a.line;
+                EXPECT_EQ(lf.rfind(accepted, 0) == 0, right) << adapter << " on " << a.line << ": " << lf;
+            }
+        }
+    }
+}
+
 }  // namespace

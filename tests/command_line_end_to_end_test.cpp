@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "project_version.h"
 #include "run_program.h"
 
 namespace {

@@ -1,16 +1,20 @@
 # The test static.sample of a STATIC_LINK build (cmake -P, run by ctest): every
-# program is linked statically (no program interpreter, no shared library needed),
-# the solver writes on the bundled sample exactly the bytes of samples/sample.ans,
-# which the default build writes, the checker and the adapters judge it, the validator
-# accepts it, and the generator writes it as the first test of a set. With
-# -DUNWIND_INDEX=ON every program carries the sorted index of its unwind tables
-# (GNU_EH_FRAME), and the solver's report of a run-time error, which travels as an
-# exception, comes out right through it.
+# judging program is linked statically (no program interpreter, no shared library
+# needed), the solver writes on the bundled sample exactly the bytes of
+# samples/sample.ans, which the default build writes, the checker and the adapters
+# judge it, the validator accepts it, and the generator writes it as the first test of
+# a set. With -DUNWIND_INDEX=ON every static program carries the sorted index of its
+# unwind tables (GNU_EH_FRAME), and the solver's report of a run-time error, which
+# travels as an exception, comes out right through it. Then the build is installed as
+# its package installs it, and the installed derivative-judge finds the programs it
+# ships and makes both packages, which verify passes.
 #
 # -DSOLVER, -DCHECKER, -DKATTIS, -DTESTLIB, -DCMS, -DVALIDATOR, -DDERIVATIVE_JUDGE: the
-# programs; -DREADELF: readelf of binutils; -DSAMPLES: the samples directory; -DWORK: a
-# scratch directory; -DEMULATOR: what runs a program of a cross build
-# (CMAKE_CROSSCOMPILING_EMULATOR), or nothing.
+# programs; -DREADELF: readelf of binutils; -DSAMPLES: the samples directory; -DBUILD:
+# the build directory; -DPROGRAMS_DIR: JUDGE_PROGRAMS_INSTALL_DIR; -DZIP: whether
+# derivative-judge writes zip archives; -DEMULATOR: the command line that runs the
+# target's programs (CMAKE_CROSSCOMPILING_EMULATOR), empty natively; -DWORK: a
+# scratch directory.
 
 function(fail message)
   message(FATAL_ERROR "${message}")
@@ -19,8 +23,9 @@ endfunction()
 if(NOT READELF)
   fail("readelf not found (binutils); it tells whether a program is linked statically")
 endif()
-foreach(program IN ITEMS "${SOLVER}" "${CHECKER}" "${KATTIS}" "${TESTLIB}" "${CMS}" "${VALIDATOR}"
-                         "${DERIVATIVE_JUDGE}")
+# derivative-judge is the organiser's program, which runs outside any sandbox: with
+# libzip, which Debian has as a shared library only, it links dynamically.
+foreach(program IN ITEMS "${SOLVER}" "${CHECKER}" "${KATTIS}" "${TESTLIB}" "${CMS}" "${VALIDATOR}")
   execute_process(COMMAND "${READELF}" -l -d -W "${program}" OUTPUT_VARIABLE headers RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     fail("${READELF} cannot read ${program}")
@@ -94,3 +99,35 @@ file(READ "${WORK}/generated/001-sample.in" generated)
 if(NOT status EQUAL 0 OR NOT generated STREQUAL "12 3\n")
   fail("derivative-judge generate --count 1: status ${status}, 001-sample.in '${generated}'")
 endif()
+
+# The installed layout: derivative-judge in bin/, the judging programs in
+# PROGRAMS_DIR, where the installed derivative-judge finds them to make packages.
+set(prefix "${WORK}/prefix")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${prefix}" OUTPUT_QUIET RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  fail("cmake --install ${BUILD} --prefix ${prefix}: status ${status}")
+endif()
+set(installed "${prefix}/bin/derivative-judge")
+foreach(program IN ITEMS solver checker checker-kattis checker-testlib checker-cms validator)
+  check(0 "${prefix}/${PROGRAMS_DIR}/${program}\n" "${installed}" path ${program})
+endforeach()
+foreach(format IN ITEMS kattis cms)
+  set(package "${WORK}/${format}")
+  if(format STREQUAL "kattis" AND ZIP)
+    string(APPEND package ".zip")
+  endif()
+  execute_process(COMMAND ${EMULATOR} "${installed}" package --format ${format} --seed 1 --count 3 --out "${package}"
+    RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    fail("derivative-judge package --format ${format}: status ${status}, ${errors}")
+  endif()
+  # Under an emulator a program cannot start another one of the target (the host does
+  # not know the format without binfmt_misc), and verify runs the shipped programs.
+  if(EMULATOR)
+    continue()
+  endif()
+  execute_process(COMMAND "${installed}" verify "${package}" RESULT_VARIABLE status OUTPUT_VARIABLE faults)
+  if(NOT status EQUAL 0)
+    fail("derivative-judge verify ${package}: status ${status}:\n${faults}")
+  endif()
+endforeach()

@@ -1,0 +1,24 @@
+#pragma once
+// Files that derivative-judge carries in itself, so that an organiser without the
+// source tree (with the Debian package only) makes complete packages: the bytes of
+// each, made into a source file at build time (cmake/embed_files.cmake).
+
+#include <cstddef>
+#include <span>
+
+namespace organiser {
+
+struct embedded_file {
+    const char* name;  // the file name, without a directory
+    const unsigned char* bytes;
+    size_t size;
+};
+
+// The solver's own sources, flat: every .cpp of the program and every header, which
+// compile as they are with `g++ -O2 -std=gnu++23 -o solver *.cpp`.
+std::span<const embedded_file> solver_sources();
+
+// The task solved in doubles (double_solution.cpp and its header): a wrong answer.
+std::span<const embedded_file> double_solution_sources();
+
+}  // namespace organiser

@@ -1,0 +1,495 @@
+// derivative-judge package, verify and path as processes: the packages as a judging
+// system unpacks them (unzip, the modes it records), what they ship run as the system
+// runs it, verify on them whole and with one fault each, the judge's own compiler on
+// the shipped sources, and every refusal with nothing left behind.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cms_package.h"
+#include "emulator.h"
+#include "kattis_package.h"
+#include "package_io.h"
+#include "package_tests.h"
+#include "run_program.h"
+#include "scratch_folder.h"
+#include "zip_archive.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using organiser::package_file;
+using organiser::package_files;
+using organiser::package_form;
+using solver::testing::run_options;
+using solver::testing::run_program;
+using solver::testing::run_result;
+using solver::testing::stderr_kind;
+
+// The small sets that keep these tests quick everywhere: one test of each class, the
+// heaviest search bounded.
+const std::vector<std::string> SMALL_SET = {"--seed", "1", "--count", "13", "--max-candidates", "5000000"};
+const std::string SMALL_SET_FLAGS = "--max-candidates 5000000";
+
+#define SKIP_WITHOUT_STATIC_PROGRAMS()                                                                  \
+    if (!JUDGE_PROGRAMS_STATIC)                                                                         \
+    GTEST_SKIP() << "this build links its programs dynamically (sanitizers), and a package ships only " \
+                    "statically linked ones"
+#define SKIP_UNDER_EMULATION(what)                                                                  \
+    if (SOLVER_TEST_EMULATED)                                                                       \
+    GTEST_SKIP() << "under qemu-user a program of the target cannot start another one (no binfmt), " \
+                    "and " what
+#define SKIP_WITHOUT_ZIP()                                                                \
+    if (!organiser::zip_supported() || std::string(UNZIP_PATH).empty())                   \
+    GTEST_SKIP() << "this build has no libzip (a cross build), or unzip is not installed"
+
+std::string file_bytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+// Every regular file under a directory, by its path relative to it.
+std::map<std::string, std::string> tree(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file()) files[e.path().lexically_relative(root).generic_string()] = file_bytes(e.path());
+    return files;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class PackageEndToEnd : public solver::testing::scratch_folder {
+protected:
+    static run_result judge(std::vector<std::string> args) {
+        run_options o;
+        o.arguments = std::move(args);
+        o.errors = stderr_kind::pipe;
+        return run_program(DERIVATIVE_JUDGE_PATH, o);
+    }
+    static run_result package(std::vector<std::string> args) {
+        args.insert(args.begin(), "package");
+        return judge(args);
+    }
+    // package with the small set of tests.
+    static run_result small_package(std::vector<std::string> args) {
+        args.insert(args.end(), SMALL_SET.begin(), SMALL_SET.end());
+        return package(args);
+    }
+    // A program of the build machine (unzip, sh, a shipped program) with its
+    // arguments, standard input from a file.
+    static run_result host(const std::string& program, std::vector<std::string> args,
+                           const std::string& input = "/dev/null") {
+        run_options o;
+        o.arguments = std::move(args);
+        o.input = solver::testing::stdin_kind::path;
+        o.input_path = input;
+        o.errors = stderr_kind::pipe;
+        o.environment = {"PATH=/usr/bin:/bin"};
+        return run_program(program, o);
+    }
+    // The solver's answer as a package holds it: the solver program's own output,
+    // its CR LF made an LF.
+    static std::string lf_answer(const std::string& input) {
+        run_options o;
+        o.input_bytes = input;
+        std::string answer = run_program(SOLVER_PATH, o).output;
+        EXPECT_EQ(answer.substr(answer.size() - 2), "\r\n");
+        return answer.erase(answer.size() - 2, 1);
+    }
+    // What unzip makes of an archive, and the modes that zipinfo lists.
+    std::map<std::string, std::string> unzipped(const std::string& zip, std::map<std::string, std::string>& modes) {
+        const std::string out = dir + "/unzipped";
+        const run_result r = host(UNZIP_PATH, {"-q", zip, "-d", out});
+        EXPECT_EQ(r.exit_status, 0) << r.errors;
+        for (const std::string& line : lines_of(host(UNZIP_PATH, {"-Z", zip}).output))
+            if (line.size() > 10 && (line[0] == '-' || line[0] == 'd'))
+                modes[line.substr(line.rfind(' ') + 1)] = line.substr(0, 10);
+        return tree(out);
+    }
+    // Verify's standard output and status.
+    static run_result verify(const std::string& path) { return judge({"verify", path}); }
+};
+
+// The shipped sources: every .cpp and .h of the solver with the project's version
+// header, and the double solution.
+std::set<std::string> shipped_sources() {
+    std::set<std::string> names{"submissions/accepted/solver/project_version.h"};
+    for (const auto& e : fs::directory_iterator(SOLVER_SOURCE_DIR)) {
+        const std::string ext = e.path().extension().string();
+        if (ext == ".cpp" || ext == ".h") names.insert("submissions/accepted/solver/" + e.path().filename().string());
+    }
+    names.insert("submissions/wrong_answer/double/double_solution.cpp");
+    names.insert("submissions/wrong_answer/double/double_solution.h");
+    return names;
+}
+
+TEST_F(PackageEndToEnd, KattisZipAsTheJudgingSystemUnpacksAndRunsIt) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    SKIP_WITHOUT_ZIP();
+    const std::string zip = dir + "/derivative.zip";
+    const run_result made = small_package({"--format", "kattis", "--time-limit", "2", "--out", zip});
+    ASSERT_EQ(made.exit_status, 0) << made.errors;
+    EXPECT_EQ(made.output, zip + ": a Kattis problem package (zip) with 1 sample and 13 tests\n");
+
+    std::map<std::string, std::string> modes;
+    const auto files = unzipped(zip, modes);
+    std::set<std::string> expected = shipped_sources();
+    for (const char* name : {"problem.yaml", ".timelimit", "problem_statement/problem.en.tex", "data/sample/001.in",
+                             "data/sample/001.ans", "data/secret/testdata.yaml", "input_validators/derivative/run",
+                             "output_validators/derivative/run"})
+        expected.insert(name);
+    for (int k = 1; k <= 13; ++k)
+        for (const char* ext : {".in", ".ans"})
+            expected.insert("data/secret/0" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ext);
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : files) names.insert(name);
+    EXPECT_EQ(names, expected);
+    for (const auto& [name, mode] : modes)
+        EXPECT_EQ(mode, name.ends_with("/run") ? "-rwxr-xr-x" : "-rw-r--r--") << name;
+
+    EXPECT_EQ(files.at("problem.yaml"),
+              "# The derivative task, made by derivative-judge package.\nname: \"Derivative\"\nvalidation: custom\n"
+              "limits:\n  time_limit: 2\n");
+    EXPECT_EQ(files.at(".timelimit"), "2\n");
+    EXPECT_EQ(files.at("data/secret/testdata.yaml"), "input_validator_flags: \"" + SMALL_SET_FLAGS + "\"\n");
+    EXPECT_EQ(files.at("data/sample/001.in"), "12 3\n");
+    EXPECT_EQ(files.at("problem_statement/problem.en.tex").rfind("\\problemname{Derivative}\n", 0), 0u);
+
+    // What a judging system does with it: the validator with the group's flags on every
+    // input, the output validator on every answer, which the solver program reproduces.
+    const std::string root = dir + "/unzipped/";
+    fs::create_directory(dir + "/feedback");
+    for (const auto& [name, bytes] : files) {
+        if (!name.starts_with("data/")) continue;
+        EXPECT_EQ(bytes.find('\r'), std::string::npos) << name;
+        if (!name.ends_with(".in")) continue;
+        const std::string stem = name.substr(0, name.size() - 3);
+        EXPECT_EQ(files.at(stem + ".ans"), lf_answer(bytes)) << name;
+        std::vector<std::string> flags;
+        if (name.starts_with("data/secret/")) flags = {"--max-candidates", "5000000"};
+        const run_result valid = host(root + "input_validators/derivative/run", flags, root + name);
+        EXPECT_EQ(valid.exit_status, 42) << name << ": " << valid.errors;
+        const run_result accepted = host(root + "output_validators/derivative/run",
+                                         {root + name, root + stem + ".ans", dir + "/feedback/"}, root + stem + ".ans");
+        EXPECT_EQ(accepted.exit_status, 42) << name;
+    }
+
+    const run_result verified = verify(zip);
+    EXPECT_EQ(verified.exit_status, 0) << verified.output;
+    EXPECT_EQ(verified.output, zip + ": verified, a Kattis problem package with 1 sample and 13 secret tests: every "
+                                     "answer remade, every input valid, the output validator accepts every answer "
+                                     "and refuses it changed\n");
+}
+
+// Each fault alone in an otherwise sound package is one line of verify's, status 1.
+TEST_F(PackageEndToEnd, VerifyFindsEachFaultAlone) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    SKIP_WITHOUT_ZIP();
+    SKIP_UNDER_EMULATION("verify runs the shipped programs");
+    const std::string zip = dir + "/sound.zip";
+    ASSERT_EQ(small_package({"--format", "kattis", "--out", zip}).exit_status, 0);
+    package_files sound;
+    package_form form;
+    ASSERT_EQ(organiser::read_package(zip, sound, form), "");
+    const auto edit = [&](const std::string& path, const auto& change) {
+        package_files files = sound;
+        for (package_file& f : files)
+            if (f.path == path) change(f);
+        return files;
+    };
+    const std::string dynamic_validator = file_bytes(VALIDATOR_DYNAMIC_PATH);
+    const struct {
+        const char* fault;
+        package_files files;
+        std::string line;  // the start of the one line
+    } cases[] = {
+        {"an answer changed", edit("data/secret/002.ans", [](package_file& f) { f.bytes.insert(0, "1"); }),
+         "data/secret/002.ans: holds '1"},
+        {"a run file without its mode", edit("input_validators/derivative/run", [](package_file& f) { f.mode = 0644; }),
+         "input_validators/derivative/run: mode 0644, not executable"},
+        {"a CR in data/", edit("data/secret/003.ans", [](package_file& f) { f.bytes.insert(f.bytes.size() - 1, "\r"); }),
+         "data/secret/003.ans: a CR byte at offset"},
+        {"a dynamically linked program",
+         edit("input_validators/derivative/run", [&](package_file& f) { f.bytes = dynamic_validator; }),
+         "input_validators/derivative/run: not a statically linked program: needs the "},
+        {"no validation: custom", edit("problem.yaml", [](package_file& f) { f.bytes = "name: \"D\"\n"; }),
+         "problem.yaml: validation is not custom"},
+        {"a test without its answer",
+         [&] {
+             package_files files = sound;
+             std::erase_if(files, [](const package_file& f) { return f.path == "data/secret/004.ans"; });
+             return files;
+         }(),
+         "data/secret/004.in: no .ans beside it"},
+    };
+    int k = 0;
+    for (const auto& c : cases) {
+        const std::string path = dir + "/broken-" + std::to_string(++k) + ".zip";
+        ASSERT_EQ(organiser::write_zip(c.files, path), "");
+        const run_result r = verify(path);
+        EXPECT_EQ(r.exit_status, 1) << c.fault;
+        const std::vector<std::string> lines = lines_of(r.output);
+        ASSERT_EQ(lines.size(), 1u) << c.fault << ":\n" << r.output;
+        EXPECT_EQ(lines[0].rfind(c.line, 0), 0u) << c.fault << ": " << lines[0];
+        EXPECT_EQ(r.errors, "derivative-judge verify: " + path + ": 1 fault\n");
+    }
+}
+
+// The packages assembled in-process from this build's own programs, whatever their
+// linking, and verified: in every build, so that verify runs under the sanitizers
+// too, where the only faults are the programs linked dynamically.
+TEST_F(PackageEndToEnd, VerifyOfPackagesOfThisBuildsPrograms) {
+    SKIP_UNDER_EMULATION("verify runs the shipped programs");
+    organiser::task_tests tests;
+    for (const char* input : {"12 3\n", "6 1\n", "8 27\n", "-4 0\n"}) {
+        organiser::package_test t;
+        ASSERT_EQ(organiser::make_package_test(input, input, {}, t), "");
+        (tests.samples.empty() ? tests.samples : tests.secret).push_back(t);
+    }
+    const package_files kattis = organiser::kattis_package({"derivative", "Derivative", "", "\\problemname{D}\n", ""}, tests,
+                                                          {file_bytes(VALIDATOR_PATH), file_bytes(CHECKER_KATTIS_PATH)});
+    const package_files cms =
+        organiser::cms_package({"derivative", "Derivative", "", "", ""}, tests, file_bytes(CHECKER_CMS_PATH));
+    const struct {
+        std::string path;
+        const package_files& files;
+        std::vector<std::string> dynamic;  // the programs that a dynamic build ships
+    } packages[] = {
+        {dir + "/kattis", kattis, {"input_validators/derivative/run", "output_validators/derivative/run"}},
+        {dir + "/cms", cms, {"check/checker"}},
+    };
+    for (const auto& p : packages) {
+        ASSERT_EQ(organiser::write_package(p.files, p.path, package_form::directory), "");
+        const run_result r = verify(p.path);
+        std::vector<std::string> expected;
+        if (!JUDGE_PROGRAMS_STATIC)
+            for (const std::string& program : p.dynamic) expected.push_back(program + ": not a statically linked program");
+        std::vector<std::string> found;
+        for (const std::string& line : lines_of(r.output))
+            if (!line.starts_with(p.path)) found.push_back(line.substr(0, line.find(": needs the")));
+        EXPECT_EQ(found, expected) << r.output;
+        EXPECT_EQ(r.exit_status, expected.empty() ? 0 : 1);
+    }
+}
+
+TEST_F(PackageEndToEnd, CmsTaskFromADirectoryOfTests) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    const std::string tests = dir + "/tests", samples = dir + "/samples", task = dir + "/cms-task";
+    ASSERT_EQ(judge({"generate", "--seed", "2", "--count", "13", "--max-candidates", "5000000", "--out", tests}).exit_status,
+              0);
+    fs::create_directory(samples);
+    file("samples/a.in", "12 3\n");
+    file("samples/b.in", "6 1\n");
+    const std::string pdf = file("statement.pdf", "%PDF-1.4\n%\xE2\xE3\n");
+    const run_result made = package({"--format", "cms", "--tests", tests, "--samples", samples, "--name", "deriv_1",
+                                     "--title", "D\xC3\xA9riv\xC3\xA9" "e \"x\" \\ y", "--time-limit", "2.50",
+                                     "--statement", pdf, "--out", task});
+    ASSERT_EQ(made.exit_status, 0) << made.errors;
+    EXPECT_EQ(made.output, task + ": a CMS task with 2 samples and 13 tests\n");
+
+    const auto files = tree(task);
+    std::set<std::string> names, expected{"task.yaml", "check/checker", "statement/statement.pdf"};
+    for (int k = 0; k < 15; ++k) {
+        expected.insert("input/input" + std::to_string(k) + ".txt");
+        expected.insert("output/output" + std::to_string(k) + ".txt");
+    }
+    for (const auto& [name, bytes] : files) names.insert(name);
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(files.at("task.yaml"),
+              "# The derivative task, made by derivative-judge package.\nname: \"deriv_1\"\n"
+              "title: \"D\xC3\xA9riv\xC3\xA9" "e \\\"x\\\" \\\\ y\"\ntime_limit: 2.5\nmemory_limit: 256\nn_input: 15\n"
+              "infile: \"\"\noutfile: \"\"\npublic_testcases: \"0, 1\"\ntoken_mode: disabled\nscore_mode: max\n");
+    EXPECT_EQ(fs::status(task + "/check/checker").permissions(), fs::perms(0755));
+    EXPECT_EQ(files.at("input/input1.txt"), "6 1\n");
+    EXPECT_EQ(files.at("statement/statement.pdf"), file_bytes(pdf));
+    std::vector<std::string> sorted_tests;
+    for (const auto& e : fs::directory_iterator(tests)) sorted_tests.push_back(e.path().string());
+    std::sort(sorted_tests.begin(), sorted_tests.end());
+    for (size_t k = 0; k < 15; ++k) {
+        const std::string input = files.at("input/input" + std::to_string(k) + ".txt");
+        const std::string output = files.at("output/output" + std::to_string(k) + ".txt");
+        if (k >= 2) {
+            EXPECT_EQ(input, file_bytes(sorted_tests[k - 2])) << k;
+        }
+        EXPECT_EQ(output, lf_answer(input)) << k;
+    }
+
+    if (SOLVER_TEST_EMULATED) return;  // verify runs the checker, which qemu-user cannot start from verify
+    const std::string out5 = task + "/output/output5.txt";
+    const run_result checked = host(task + "/check/checker", {task + "/input/input5.txt", out5, out5});
+    EXPECT_EQ(checked.output, "1.0\n");
+    const run_result verified = verify(task);
+    EXPECT_EQ(verified.exit_status, 0) << verified.output;
+    EXPECT_EQ(verified.output, task + ": verified, a CMS task (italy_yaml) with 15 tests: every answer remade, every "
+                                      "input valid, the checker accepts every answer and refuses it changed\n");
+    std::ofstream(out5, std::ios::app) << "7\n";  // a second line changes no verdict, but the bytes
+    const run_result broken = verify(task);
+    EXPECT_EQ(broken.exit_status, 1);
+    EXPECT_EQ(lines_of(broken.output).size(), 1u) << broken.output;
+    EXPECT_EQ(broken.output.rfind("output/output5.txt: holds ", 0), 0u) << broken.output;
+}
+
+// A Kattis package as a directory, which a build without libzip makes as well.
+TEST_F(PackageEndToEnd, KattisDirectory) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    const std::string out = dir + "/derivative";
+    const std::string statement = file("statement.txt", "A & B\r\n\n50%");
+    const run_result made =
+        small_package({"--format", "kattis", "--title", "100% {x}", "--statement", statement, "--out", out});
+    ASSERT_EQ(made.exit_status, 0) << made.errors;
+    EXPECT_EQ(fs::status(out + "/output_validators/derivative/run").permissions(), fs::perms(0755));
+    EXPECT_EQ(fs::status(out + "/problem.yaml").permissions(), fs::perms(0644));
+    EXPECT_EQ(file_bytes(out + "/problem_statement/problem.en.tex"), "\\problemname{100\\% \\{x\\}}\n\nA \\& B\n\n50\\%\n");
+    EXPECT_FALSE(fs::exists(out + "/.timelimit"));
+    if (SOLVER_TEST_EMULATED) return;
+    EXPECT_EQ(verify(out).exit_status, 0);
+}
+
+TEST_F(PackageEndToEnd, AnInvalidTestStopsItAndNothingIsLeft) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    const std::string tests = dir + "/tests";
+    fs::create_directory(tests);
+    file("tests/1.in", "12 3\n");
+    file("tests/2.in", "12  3\n");
+    // The Kattis package as a zip where this build writes zips.
+    const std::string zip = organiser::zip_supported() ? ".zip" : "";
+    const std::pair<std::string, std::string> outs[] = {{"cms", "cms-task"}, {"kattis", "derivative" + zip}};
+    for (const auto& [format, out] : outs) {
+        const run_result r = package({"--format", format, "--tests", tests, "--out", dir + "/" + out});
+        EXPECT_EQ(r.exit_status, 1);
+        EXPECT_EQ(r.errors, "derivative-judge package: " + tests + "/2.in: line 1, column 4: two blanks between x and "
+                            "n; nothing written\n");
+    }
+    // An existing PATH, a file or a directory, is never replaced.
+    file("taken" + zip, "mine");
+    fs::remove(tests + "/2.in");
+    for (const auto& [format, out] : {std::pair<std::string, std::string>{"kattis", "taken" + zip}, {"cms", "tests"}}) {
+        const run_result r = package({"--format", format, "--tests", tests, "--out", dir + "/" + out});
+        EXPECT_EQ(r.exit_status, 1) << out;
+        EXPECT_NE(r.errors.find(dir + "/" + out + " exists"), std::string::npos) << r.errors;
+    }
+    EXPECT_EQ(file_bytes(dir + "/taken" + zip), "mine");
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"taken" + zip, "tests"}));
+    EXPECT_EQ(tree(tests).size(), 1u);
+}
+
+TEST_F(PackageEndToEnd, ABadCommandLine) {
+    const std::string out = dir + "/out";
+    const std::vector<std::vector<std::string>> bad = {
+        {"--seed", "1", "--out", out},
+        {"--format", "zip", "--seed", "1", "--out", out},
+        {"--format", "cms", "--seed", "1"},
+        {"--format", "cms", "--out", out},
+        {"--format", "cms", "--seed", "1", "--tests", dir, "--out", out},
+        {"--format", "cms", "--tests", dir, "--count", "3", "--out", out},
+        {"--format", "cms", "--seed", "1", "--crlf", "--out", out},
+        {"--format", "cms", "--seed", "1", "--name", "../up", "--out", out},
+        {"--format", "cms", "--seed", "1", "--name", "a/b", "--out", out},
+        {"--format", "cms", "--seed", "1", "--name", "", "--out", out},
+        {"--format", "kattis", "--seed", "1", "--name", "derivative", "--out", out},
+        {"--format", "cms", "--seed", "1", "--title", "two\nlines", "--out", out},
+        {"--format", "cms", "--seed", "1", "--time-limit", "0", "--out", out},
+        {"--format", "cms", "--seed", "1", "--time-limit", "-1", "--out", out},
+        {"--format", "cms", "--seed", "1", "--time-limit", "1e3", "--out", out},
+        {"--format", "cms", "--seed", "1", "--out", out + ".zip"},
+        {"--format", "cms", "--seed", "1", "--x-min", "5", "--x-max", "2", "--out", out},
+        {"--format", "cms", "--seed", "1", "--out", out, "--frob"},
+    };
+    // A statement that the format cannot take: status 1, and nothing written.
+    const run_result text = package({"--format", "cms", "--seed", "1", "--statement", file("s.txt", "text"), "--out", out});
+    EXPECT_EQ(text.exit_status, 1);
+    EXPECT_NE(text.errors.find("s.txt: not a PDF"), std::string::npos) << text.errors;
+    fs::remove(dir + "/s.txt");
+    for (const auto& args : bad) {
+        const run_result r = package(args);
+        EXPECT_EQ(r.exit_status, 2) << args[1] << " " << args.back();
+        EXPECT_EQ(r.errors.rfind("derivative-judge package: ", 0), 0u) << r.errors;
+    }
+    EXPECT_TRUE(fs::is_empty(dir));
+    const run_result help = package({"--help"});
+    EXPECT_EQ(help.exit_status, 0);
+    EXPECT_NE(help.output.find("--format kattis|cms"), std::string::npos);
+    for (const char* verb : {"verify", "path"}) {
+        EXPECT_EQ(judge({verb}).exit_status, 2) << verb;
+        EXPECT_EQ(judge({verb, "--help"}).exit_status, 0) << verb;
+    }
+    EXPECT_EQ(judge({"path", "frob"}).exit_status, 2);
+    const run_result nothing = verify(dir + "/nothing");
+    EXPECT_EQ(nothing.exit_status, 1);
+    EXPECT_NE(nothing.errors.find(dir + "/nothing"), std::string::npos);
+}
+
+// `path` names each program where the build put it; a build whose programs are
+// linked dynamically ships none and says so.
+TEST_F(PackageEndToEnd, PathOfEachProgram) {
+    const std::map<std::string, std::string> programs = {
+        {"solver", SOLVER_PATH},           {"checker", CHECKER_PATH},         {"checker-kattis", CHECKER_KATTIS_PATH},
+        {"checker-testlib", CHECKER_TESTLIB_PATH}, {"checker-cms", CHECKER_CMS_PATH}, {"validator", VALIDATOR_PATH},
+    };
+    for (const auto& [name, path] : programs) {
+        const run_result r = judge({"path", name});
+        if (JUDGE_PROGRAMS_STATIC) {
+            EXPECT_EQ(r.exit_status, 0) << name << ": " << r.errors;
+            EXPECT_EQ(fs::path(r.output.substr(0, r.output.size() - 1)), fs::weakly_canonical(path)) << name;
+        } else {
+            EXPECT_EQ(r.exit_status, 1) << name;
+            EXPECT_NE(r.errors.find("is not statically linked"), std::string::npos) << r.errors;
+        }
+    }
+    if (JUDGE_PROGRAMS_STATIC) return;
+    const run_result r = package({"--format", "cms", "--seed", "1", "--out", dir + "/task"});
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_NE(r.errors.find("checker-cms is not statically linked"), std::string::npos) << r.errors;
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+// problemtools compiles a C++ directory submission with exactly this command: the
+// accepted one must reproduce every answer, and the set must fail the double one.
+TEST_F(PackageEndToEnd, TheJudgesCompilerOnTheShippedSources) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    SKIP_UNDER_EMULATION("the build machine's compiler checks the same sources in the native builds");
+    const std::string out = dir + "/derivative";
+    ASSERT_EQ(small_package({"--format", "kattis", "--out", out}).exit_status, 0);
+    const std::string compile = "g++ -g -O2 -std=gnu++23 -static -o solver *.cpp";
+    for (const char* submission : {"accepted/solver", "wrong_answer/double"}) {
+        const run_result r = host("/bin/sh", {"-c", "cd '" + out + "/submissions/" + submission + "' && " + compile});
+        ASSERT_EQ(r.exit_status, 0) << submission << ":\n" << r.errors;
+    }
+    const std::string accepted = out + "/submissions/accepted/solver/solver";
+    const std::string wrong = out + "/submissions/wrong_answer/double/solver";
+    fs::create_directory(dir + "/feedback");
+    int failed = 0;
+    for (const auto& [name, bytes] : tree(out)) {
+        if (!name.starts_with("data/") || !name.ends_with(".in")) continue;
+        const std::string input = out + "/" + name, answer = input.substr(0, input.size() - 3) + ".ans";
+        std::string reproduced = host(accepted, {}, input).output;
+        ASSERT_GE(reproduced.size(), 2u) << name;
+        EXPECT_EQ(reproduced.erase(reproduced.size() - 2, 1), file_bytes(answer)) << name;
+        const std::string wrong_output = file("wrong.out", host(wrong, {}, input).output);
+        const run_result judged =
+            host(out + "/output_validators/derivative/run", {input, answer, dir + "/feedback/"}, wrong_output);
+        failed += judged.exit_status == 43;
+    }
+    EXPECT_GT(failed, 0) << "the double solution passes every test";
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+// The parts of the packages that need no process, in-process: the linking read from
+// ELF headers, the organiser's names and their escapes, the YAML fields verify reads,
+// the answer changed for the output validator, and a package written whole or not at
+// all and read back in either form.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "elf_linkage.h"
+#include "emulator.h"
+#include "package_io.h"
+#include "scratch_folder.h"
+#include "task_text.h"
+#include "verify_checks.h"
+#include "yaml_fields.h"
+#include "zip_archive.h"
+
+namespace organiser {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A minimal ELF executable: the header, its program headers, and bytes after them.
+struct elf_segment {
+    uint32_t type;
+    uint64_t offset, address, size;
+};
+
+std::string elf(bool wide, bool big_endian, uint16_t type, const std::vector<elf_segment>& segments,
+                const std::string& tail) {
+    const size_t header = wide ? 64 : 52, entry = wide ? 56 : 32;
+    std::string bytes(header + segments.size() * entry, '\0');
+    const auto put = [&](size_t at, uint64_t value, unsigned size) {
+        for (unsigned k = 0; k < size; ++k)
+            bytes[at + (big_endian ? size - 1 - k : k)] = char(value >> (8 * k) & 0xFF);
+    };
+    bytes.replace(0, 4, "\x7F" "ELF");
+    bytes[4] = wide ? 2 : 1;
+    bytes[5] = big_endian ? 2 : 1;
+    bytes[6] = 1;
+    put(16, type, 2);
+    put(wide ? 32 : 28, header, wide ? 8 : 4);  // e_phoff
+    put(wide ? 54 : 42, entry, 2);              // e_phentsize
+    put(wide ? 56 : 44, segments.size(), 2);    // e_phnum
+    for (size_t k = 0; k < segments.size(); ++k) {
+        const size_t at = header + k * entry;
+        const elf_segment& s = segments[k];
+        put(at, s.type, 4);
+        if (wide) {
+            put(at + 8, s.offset, 8), put(at + 16, s.address, 8), put(at + 32, s.size, 8);
+        } else {
+            put(at + 4, s.offset, 4), put(at + 8, s.address, 4), put(at + 16, s.size, 4);
+        }
+    }
+    return bytes + tail;
+}
+
+// Dynamic entries, each a tag and a value of the file's word size.
+std::string dynamic_entries(bool wide, bool big_endian, const std::vector<std::pair<uint64_t, uint64_t>>& entries) {
+    std::string bytes;
+    const unsigned size = wide ? 8 : 4;
+    for (const auto& [tag, value] : entries)
+        for (const uint64_t word : {tag, value})
+            for (unsigned k = 0; k < size; ++k)
+                bytes += char(word >> (8 * (big_endian ? size - 1 - k : k)) & 0xFF);
+    return bytes;
+}
+
+TEST(ElfLinkage, ProgramHeadersOfEachKind) {
+    constexpr uint32_t LOAD = 1, DYNAMIC = 2, INTERP = 3;
+    // 64-bit: header 64 + 2 program headers of 56: the tail starts at 176.
+    const std::string interpreter = "/lib64/ld-linux-x86-64.so.2";
+    const std::string with_interpreter =
+        elf(true, false, 3, {{LOAD, 0, 0, 1000}, {INTERP, 176, 176, interpreter.size() + 1}}, interpreter + '\0');
+    // 32-bit big-endian: header 52 + 2 of 32 = 116; strings at 116, dynamic entries after.
+    const std::string strings = std::string("\0libzip.so.4\0", 13);
+    const std::string needed_32 =
+        elf(false, true, 2, {{LOAD, 0, 0x1000, 400}, {DYNAMIC, 129, 0x1000 + 129, 24}},
+            strings + dynamic_entries(false, true, {{1, 1}, {5, 0x1000 + 116}, {0, 0}}));
+    const std::string static_pie =
+        elf(true, false, 3, {{LOAD, 0, 0, 1000}, {DYNAMIC, 176, 176, 32}}, dynamic_entries(true, false, {{5, 0}, {0, 0}}));
+    const struct {
+        std::string name, bytes, fault;
+    } cases[] = {
+        {"static", elf(true, false, 2, {{LOAD, 0, 0, 120}}, ""), ""},
+        {"static-pie", static_pie, ""},
+        {"interpreter", with_interpreter, "needs the program interpreter " + interpreter},
+        {"needed, 32-bit big-endian", needed_32, "needs the shared library libzip.so.4"},
+        {"not ELF", "#!/bin/sh\nexec checker-kattis \"$@\"\n", "not an ELF file"},
+        {"empty", "", "not an ELF file"},
+        {"relocatable", elf(true, false, 1, {{LOAD, 0, 0, 120}}, ""), "an ELF file that is not an executable"},
+        {"no program headers", elf(true, false, 2, {}, ""), "an ELF file without program headers"},
+        {"program headers cut off", elf(true, false, 2, {{LOAD, 0, 0, 120}}, "").substr(0, 100),
+         "a program header beyond the end of the file"},
+        {"header cut off", elf(true, false, 2, {}, "").substr(0, 40), "a truncated ELF header"},
+        {"dynamic section cut off",
+         elf(true, false, 3, {{DYNAMIC, 176, 176, 64}}, dynamic_entries(true, false, {{1, 0}}).substr(0, 12)),
+         "a dynamic section beyond the end of the file"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(static_linkage_fault(c.bytes), c.fault) << c.name;
+}
+
+// The test program itself: linked dynamically on the build machine, statically in
+// the cross builds.
+TEST(ElfLinkage, ThisTestProgram) {
+    std::ifstream in("/proc/self/exe", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string fault = static_linkage_fault(bytes.str());
+    if (SOLVER_TEST_EMULATED) EXPECT_EQ(fault, "");
+    else EXPECT_EQ(fault.rfind("needs the ", 0), 0u) << fault;
+}
+
+TEST(TaskText, ShortNamesAndTitles) {
+    const std::string good_names[] = {"derivative", "A", "task_2-b", std::string(64, 'x')};
+    for (const std::string& name : good_names) EXPECT_EQ(short_name_fault(name), "") << name;
+    const std::string bad_names[] = {"", "../x", "a/b", "a b", "d\xC3\xA9riv\xC3\xA9", "x.y", "a\\b", std::string(65, 'x')};
+    for (const std::string& name : bad_names) EXPECT_NE(short_name_fault(name), "") << name;
+    for (const std::string title : {"Derivative", "D\xC3\xA9riv\xC3\xA9" "e \"x\" \\ {y} 100% $5", "\xF0\x9F\x98\x80"})
+        EXPECT_EQ(title_fault(title), "") << title;
+    const std::string bad_titles[] = {"", "two\nlines", "tab\there", std::string(201, 'x'), "\xC3", "\xC0\xAF",
+                                      "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x80"};
+    for (const std::string& title : bad_titles) EXPECT_NE(title_fault(title), "") << title;
+}
+
+TEST(TaskText, Escapes) {
+    EXPECT_EQ(yaml_quoted("Derivative"), "\"Derivative\"");
+    EXPECT_EQ(yaml_quoted("yes"), "\"yes\"");
+    EXPECT_EQ(yaml_quoted("a \"b\" \\ c: #d"), "\"a \\\"b\\\" \\\\ c: #d\"");
+    EXPECT_EQ(yaml_quoted(std::string("\t\x7F", 2)), "\"\\x09\\x7F\"");
+    EXPECT_EQ(latex_escaped("100% of $5 & #1_x {y} ~ ^ \\ <a|b>"),
+              "100\\% of \\$5 \\& \\#1\\_x \\{y\\} \\textasciitilde{} \\textasciicircum{} \\textbackslash{} "
+              "\\textless{}a\\textbar{}b\\textgreater{}");
+    EXPECT_EQ(latex_escaped("line\r\nnext \xC3\xA9"), "line\nnext \xC3\xA9");
+}
+
+TEST(YamlFields, TheFormsPackagesUse) {
+    yaml_fields f;
+    ASSERT_EQ(read_yaml_fields("# made by hand\n---\nname: \"D\\xE9 \\\"x\\\" \\\\\"\nvalidation: custom # a comment\n"
+                               "limits:\n  time_limit: 2.5\n  memory: 1024\nkeywords:\n  - one\n  - two\n"
+                               "text: |\n  a: b\n  c\nquoted: 'it''s'\nempty: \"\"\nurl: http://x#y\n",
+                               f),
+              "");
+    EXPECT_EQ(f["name"].text, "D\xE9 \"x\" \\");
+    EXPECT_TRUE(f["name"].quoted);
+    EXPECT_EQ(f["validation"].text, "custom");
+    EXPECT_FALSE(f["validation"].quoted);
+    EXPECT_EQ(f["limits.time_limit"].text, "2.5");
+    EXPECT_EQ(f["limits.time_limit"].line, 6);
+    EXPECT_EQ(f["limits.memory"].text, "1024");
+    EXPECT_EQ(f.count("keywords.one"), 0u);
+    EXPECT_EQ(f.count("a"), 0u);  // inside the block scalar
+    EXPECT_EQ(f["quoted"].text, "it's");
+    EXPECT_TRUE(f["empty"].quoted);
+    EXPECT_EQ(f["empty"].text, "");
+    EXPECT_EQ(f["url"].text, "http://x#y");
+
+    const struct {
+        std::string text, error;
+    } bad[] = {
+        {"name: \"open\n", "line 1: a double-quoted value that is not closed on its line"},
+        {"name: \"a\\q\"\n", "line 1: a double-quoted value that is not closed on its line"},
+        {"name: 'a\n", "line 1: a single-quoted value that is not closed on its line"},
+        {"a: 1\njust text\n", "line 2: not a 'key: value' line"},
+        {"a: 1\na: 2\n", "line 2: the key a a second time"},
+    };
+    for (const auto& b : bad) {
+        yaml_fields g;
+        EXPECT_EQ(read_yaml_fields(b.text, g), b.error) << b.text;
+    }
+    // What yaml_quoted writes, read_yaml_fields reads back.
+    for (const std::string text : {"Derivative", "a \"b\" \\ c: #d", "yes", "\t\x7F", ""}) {
+        yaml_fields g;
+        ASSERT_EQ(read_yaml_fields("title: " + yaml_quoted(text) + "\n", g), "");
+        EXPECT_EQ(g["title"].text, text);
+    }
+}
+
+TEST(VerifyChecks, TheFirstIntegerChanged) {
+    const struct {
+        std::string answer;
+        std::optional<std::string> changed;
+    } cases[] = {
+        {" 80\n", " 81\n"}, {"  9\n", "  0\n"}, {" -0\n", " -1\n"}, {"3125\n", "3126\n"},
+        {" 1.00000000000000004E+0036\n", " 2.00000000000000004E+0036\n"}, {"\t+7", "\t+8"},
+        {"", std::nullopt}, {"  \n", std::nullopt}, {"x 80", std::nullopt}, {"-\n", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(with_first_integer_changed(c.answer), c.changed) << c.answer;
+}
+
+class PackageFiles : public solver::testing::scratch_folder {
+protected:
+    const package_files files{
+        {"a.txt", "text\n", 0644}, {"bin/run", std::string("\0\x7F" "ELF", 5), 0755}, {"d/e/f", "", 0600}};
+
+    static package_files read(const std::string& path, package_form expected) {
+        package_files back;
+        package_form form;
+        EXPECT_EQ(read_package(path, back, form), "");
+        EXPECT_EQ(form, expected);
+        return back;
+    }
+    static void expect_same(const package_files& a, const package_files& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t k = 0; k < a.size(); ++k) {
+            EXPECT_EQ(a[k].path, b[k].path);
+            EXPECT_EQ(a[k].bytes, b[k].bytes) << a[k].path;
+            EXPECT_EQ(a[k].mode, b[k].mode) << a[k].path;
+        }
+    }
+    // Nothing but `names` in the scratch folder: no temporary left beside them.
+    void expect_only(const std::vector<std::string>& names) {
+        std::vector<std::string> found;
+        for (const auto& e : fs::directory_iterator(dir)) found.push_back(e.path().filename().string());
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, names);
+    }
+};
+
+TEST_F(PackageFiles, ADirectoryWithItsModes) {
+    const std::string path = dir + "/task";
+    ASSERT_EQ(write_package(files, path, package_form::directory), "");
+    expect_same(read(path, package_form::directory), files);
+    expect_only({"task"});
+}
+
+TEST_F(PackageFiles, AZipWithItsModes) {
+    if (!zip_supported()) GTEST_SKIP() << "this build has no libzip";
+    const std::string path = dir + "/task.zip";
+    ASSERT_EQ(write_package(files, path, package_form::zip), "");
+    expect_same(read(path, package_form::zip), files);
+    expect_only({"task.zip"});
+}
+
+TEST_F(PackageFiles, NothingIsReplacedAndNothingLeftHalfWritten) {
+    const std::string existing = file("task.zip", "mine");
+    fs::create_directory(dir + "/task");
+    for (const auto& [path, form] : {std::pair{existing, package_form::zip}, {dir + "/task", package_form::directory}}) {
+        const std::string why = write_package(files, path, form);
+        EXPECT_NE(why.find(path + " exists"), std::string::npos) << why;
+    }
+    std::ifstream in(existing);
+    std::string kept;
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "mine");
+    EXPECT_TRUE(fs::is_empty(dir + "/task"));
+
+    // A write that fails half-way (a file where a directory must go, a name twice in
+    // an archive) leaves nothing at the path and no temporary; a name that would leave
+    // the package is refused before anything is written.
+    const struct {
+        const char* name;
+        package_form form;
+        package_file extra;
+    } failing[] = {
+        {"new", package_form::directory, {"a.txt/x", "x", 0644}},
+        {"new.zip", package_form::zip, {"a.txt", "again", 0644}},
+        {"new", package_form::directory, {"../escape", "x", 0644}},
+        {"new.zip", package_form::zip, {"/etc/escape", "x", 0644}},
+    };
+    for (const auto& f : failing) {
+        if (f.form == package_form::zip && !zip_supported()) continue;
+        package_files more = files;
+        more.push_back(f.extra);
+        EXPECT_NE(write_package(more, dir + "/" + f.name, f.form), "") << f.name << " " << f.extra.path;
+    }
+    EXPECT_FALSE(fs::exists(dir + "/../escape"));
+    expect_only({"task", "task.zip"});
+}
+
+}  // namespace
+}  // namespace organiser
