@@ -8,24 +8,25 @@
 # with --eh-frame-hdr carries a sorted index of the tables instead (the program header
 # GNU_EH_FRAME), which the unwinder searches directly, through dl_iterate_phdr, when
 # nothing is registered: so the static programs start from crtbegin.o, the start file
-# of dynamically linked programs, which registers nothing. The start-file rule is the
-# compiler driver's own (as -dumpspecs prints it), with only that one file changed,
-# given back to the driver in a file of rules (-specs=); where a compiler has no such
-# rule (not GCC, or another layout), the programs are linked with -static alone,
-# correct and only slower at their first exception.
+# of dynamically linked programs, which registers nothing. The driver looks for its
+# start files first in the directories that -B names: one that holds crtbegin.o under
+# the name crtbeginT.o makes it start there, and every other file is found where it
+# always is. Where the compiler has no such start file (not GCC, or another layout),
+# the programs are linked with -static alone, correct and only slower at their first
+# exception.
 
 set(JUDGE_STATIC_LINK_OPTIONS -static)
 set(JUDGE_STATIC_UNWIND_INDEX OFF)  # whether the programs carry GNU_EH_FRAME and register nothing
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpspecs OUTPUT_VARIABLE driver_rules RESULT_VARIABLE rules_status
-                  ERROR_QUIET)
-  string(REGEX MATCH "\\*startfile:\n([^\n]*)" startfile_rule "${driver_rules}")
-  set(startfile_rule "${CMAKE_MATCH_1}")
-  if(rules_status EQUAL 0 AND startfile_rule MATCHES "static:crtbeginT\\.o")
-    string(REPLACE "static:crtbeginT.o" "static:crtbegin.o" startfile_rule "${startfile_rule}")
-    set(start_file_rules ${CMAKE_BINARY_DIR}/static-start-files.rules)
-    file(WRITE ${start_file_rules} "*startfile:\n${startfile_rule}\n\n")
-    list(APPEND JUDGE_STATIC_LINK_OPTIONS -specs=${start_file_rules} -Wl,--eh-frame-hdr)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=crtbegin.o OUTPUT_VARIABLE dynamic_start
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=crtbeginT.o OUTPUT_VARIABLE static_start
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(IS_ABSOLUTE "${dynamic_start}" AND EXISTS "${dynamic_start}" AND IS_ABSOLUTE "${static_start}")
+    set(start_files ${CMAKE_BINARY_DIR}/static-start-files)
+    file(MAKE_DIRECTORY ${start_files})
+    file(COPY_FILE ${dynamic_start} ${start_files}/crtbeginT.o ONLY_IF_DIFFERENT)
+    list(APPEND JUDGE_STATIC_LINK_OPTIONS -B${start_files}/ -Wl,--eh-frame-hdr)
     set(JUDGE_STATIC_UNWIND_INDEX ON)
   else()
     message(STATUS "Static programs keep the compiler's start files: the first exception sorts the unwind tables")
