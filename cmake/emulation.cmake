@@ -27,3 +27,8 @@ namespace solver::testing {
 inline constexpr const char* EMULATOR_ARGV[] = {@emulator_argv@nullptr};
 }
 ]] @ONLY)
+
+# A Windows build runs its programs under Wine, in a prefix of its own.
+if(SOLVER_WINE_PREFIX)
+  include(${CMAKE_CURRENT_LIST_DIR}/wine.cmake)
+endif()
