@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -34,7 +37,7 @@ class AdapterEndToEnd : public solver::testing::scratch_folder {
 protected:
     std::string directory(const std::string& name) {
         const std::string path = dir + "/" + name;
-        mkdir(path.c_str(), 0755);
+        std::filesystem::create_directory(path);
         return path;
     }
     std::string missing() const { return dir + "/no such file"; }
@@ -195,24 +198,40 @@ TEST_F(KattisEndToEnd, ArgumentCount) {
     EXPECT_EQ(r.exit_status, 42);
 }
 
-TEST_F(KattisEndToEnd, AFeedbackDirectoryThatCannotBeWritten) {
-    const std::string ans = file("ans", "80");
-    auto expect_judge_error = [&](const std::string& feedback_dir, const std::string& message) {
+class KattisFeedbackEndToEnd : public KattisEndToEnd {
+protected:
+    std::string ans;
+    void SetUp() override {
+        KattisEndToEnd::SetUp();
+        ans = file("ans", "80");
+    }
+    void expect_judge_error(const std::string& feedback_dir, const std::string& message) {
         run_options o;
         o.input_bytes = "80";
         const run_result r = run(CHECKER_KATTIS_PATH, {"in", ans, feedback_dir}, o);
         EXPECT_EQ(r.exit_status, 1) << feedback_dir;
         EXPECT_EQ(r.errors, message + "\n") << feedback_dir;
-    };
+    }
+};
+
+TEST_F(KattisFeedbackEndToEnd, AFeedbackDirectoryThatCannotBeWritten) {
     const std::string not_a_dir = "Feedback directory is not a directory: ";
     expect_judge_error(missing(), not_a_dir + missing());
     expect_judge_error(ans, not_a_dir + ans);
     expect_judge_error("", not_a_dir);
-    // judgemessage.txt cannot be made: it is a directory, or the directory's file system
-    // takes no new files (even for root).
+    // judgemessage.txt cannot be made: it is a directory.
     const std::string taken = directory("taken");
     directory("taken/judgemessage.txt");
     expect_judge_error(taken, "Cannot write feedback file " + taken + "/judgemessage.txt");
+}
+
+TEST_F(KattisFeedbackEndToEnd, AFileSystemThatRefusesTheFeedback) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the file systems that refuse a write here (/proc, /dev/full, a directory without write "
+                    "permission) have no counterpart a Windows test can make; the feedback file that is a "
+                    "directory tests the refused write";
+#else
+    // The directory's file system takes no new files (even for root).
     struct stat proc {};
     if (stat("/proc/self", &proc) == 0 && S_ISDIR(proc.st_mode))
         expect_judge_error("/proc/self", "Cannot write feedback file /proc/self/judgemessage.txt");
@@ -226,6 +245,7 @@ TEST_F(KattisEndToEnd, AFeedbackDirectoryThatCannotBeWritten) {
     const std::string read_only = directory("read-only");
     chmod(read_only.c_str(), 0555);
     if (geteuid() != 0) expect_judge_error(read_only, "Cannot write feedback file " + read_only + "/judgemessage.txt");
+#endif
 }
 
 TEST_F(KattisEndToEnd, OutputOnAPipe) {

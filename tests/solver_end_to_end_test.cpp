@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cctype>
@@ -219,16 +217,13 @@ std::string file_bytes(const std::string& path) {
 // Runs the solver on `input` with standard output an empty regular file; returns the
 // file's bytes after the run.
 std::string solve_into_file(const std::string& input, run_options o, run_result& r) {
-    char name[] = "/tmp/solver-test-output-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0) return "mkstemp failed";
-    close(fd);
+    const std::string name = solver::testing::temporary_file_with("");
     o.input_bytes = input;
     o.output = stdout_kind::path;
     o.output_path = name;
     r = run_program(SOLVER_PATH, o);
     const std::string bytes = file_bytes(name);
-    unlink(name);
+    std::remove(name.c_str());
     return bytes;
 }
 
