@@ -15,8 +15,10 @@ endif()
 set(SOLVER_TEST_SCALE ${solver_test_scale_default} CACHE STRING
     "Sizes of the long generated tests, in percent of their full size (default 100, 10 under an emulator)")
 set(emulator_argv "")
+set(SOLVER_EMULATOR_SHELL_WORDS "")  # the same command line for sh, each word quoted
 foreach(word IN LISTS CMAKE_CROSSCOMPILING_EMULATOR)
   string(APPEND emulator_argv "\"${word}\", ")
+  string(APPEND SOLVER_EMULATOR_SHELL_WORDS "'${word}' ")
 endforeach()
 file(CONFIGURE OUTPUT ${SOLVER_GENERATED_DIR}/emulator.h CONTENT [[
 #pragma once
