@@ -4,8 +4,16 @@ set(SOLVER_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 
 # Under an emulator (CMAKE_CROSSCOMPILING_EMULATOR, which CTest puts before every
 # test program) the end-to-end tests start the built programs through it too, and
-# the long generated tests run at a fraction of their size.
-if(CMAKE_CROSSCOMPILING_EMULATOR)
+# under qemu-user, which emulates every instruction, the long generated tests run at
+# a fraction of their size. Wine runs the instructions themselves: its slow part is
+# the pipes it makes, which carry some 2.5 MB/s, so there the inputs that the tests
+# send through a pipe are cut down instead (SOLVER_TEST_SLOW_PIPES).
+set(solver_test_slow_pipes 0)
+if(SOLVER_WINE_PREFIX)
+  set(solver_test_emulated 1)
+  set(solver_test_scale_default 100)
+  set(solver_test_slow_pipes 1)
+elseif(CMAKE_CROSSCOMPILING_EMULATOR)
   set(solver_test_emulated 1)
   set(solver_test_scale_default 10)
 else()
@@ -13,7 +21,7 @@ else()
   set(solver_test_scale_default 100)
 endif()
 set(SOLVER_TEST_SCALE ${solver_test_scale_default} CACHE STRING
-    "Sizes of the long generated tests, in percent of their full size (default 100, 10 under an emulator)")
+    "Sizes of the long generated tests, in percent of their full size (default 100, 10 under qemu-user)")
 set(emulator_argv "")
 set(SOLVER_EMULATOR_SHELL_WORDS "")  # the same command line for sh, each word quoted
 foreach(word IN LISTS CMAKE_CROSSCOMPILING_EMULATOR)
@@ -23,8 +31,10 @@ endforeach()
 file(CONFIGURE OUTPUT ${SOLVER_GENERATED_DIR}/emulator.h CONTENT [[
 #pragma once
 // Generated from CMAKE_CROSSCOMPILING_EMULATOR: the command line that runs a program
-// built here (empty on the build machine itself), to be put before its path.
+// built here (empty on the build machine itself), to be put before its path; and
+// whether the pipes that the tests make are slow (Wine's).
 #define SOLVER_TEST_EMULATED @solver_test_emulated@
+#define SOLVER_TEST_SLOW_PIPES @solver_test_slow_pipes@
 namespace solver::testing {
 inline constexpr const char* EMULATOR_ARGV[] = {@emulator_argv@nullptr};
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "memory_bound.h"
+#include "platform_expectations.h"
 #include "run_program.h"
 #include "scratch_folder.h"
 
@@ -30,6 +31,8 @@ using solver::testing::run_result;
 using solver::testing::stderr_kind;
 using solver::testing::stdin_kind;
 using solver::testing::stdout_kind;
+using solver::testing::DIRECTORY_AS_A_FILE;
+using solver::testing::text_stream;
 
 const std::string REPORT = "Runtime error 200 at 0002:003A.\r\n";  // an answer file holding the solver's report
 
@@ -115,12 +118,12 @@ TEST_F(KattisEndToEnd, NoIntegerInTheAnswerIsAJudgeError) {
         for (const std::string answer : {"", "  \r\n", "x", REPORT.c_str()}) {
             const run_result r = kattis(output, answer);
             EXPECT_EQ(r.exit_status, 1) << "'" << output << "' '" << answer << "'";
-            EXPECT_EQ(r.errors, "No integer in solution file " + dir + "/ans\n");
+            EXPECT_EQ(r.errors, text_stream("No integer in solution file " + dir + "/ans\n"));
         }
     }
     const run_result r = kattis_file(directory("a directory"), "80");
     EXPECT_EQ(r.exit_status, 1);
-    EXPECT_EQ(r.errors, "Cannot read solution file " + dir + "/a directory\n");
+    EXPECT_EQ(r.errors, text_stream(DIRECTORY_AS_A_FILE + ("solution file " + dir) + "/a directory\n"));
 }
 
 // A judgemessage.txt left in the feedback directory (by an earlier run, or by the
@@ -171,13 +174,13 @@ TEST_F(KattisEndToEnd, AFeedbackDirectoryWithATrailingSlash) {
     directory("taken/judgemessage.txt");
     r = run(CHECKER_KATTIS_PATH, {missing(), ans, taken + "/"}, o);
     EXPECT_EQ(r.exit_status, 1);
-    EXPECT_EQ(r.errors, "Cannot write feedback file " + taken + "/judgemessage.txt\n");
+    EXPECT_EQ(r.errors, text_stream("Cannot write feedback file " + taken + "/judgemessage.txt\n"));
 }
 
 TEST_F(KattisEndToEnd, MissingAnswerFile) {
     const run_result r = kattis_file(missing(), "80");
     EXPECT_EQ(r.exit_status, 1);
-    EXPECT_EQ(r.errors, "Cannot open solution file " + missing() + "\n");
+    EXPECT_EQ(r.errors, text_stream("Cannot open solution file " + missing() + "\n"));
     EXPECT_EQ(judge_message(), "");
 }
 
@@ -189,7 +192,7 @@ TEST_F(KattisEndToEnd, ArgumentCount) {
         const run_result r = run(CHECKER_KATTIS_PATH, args, o);
         EXPECT_EQ(r.exit_status, 1) << args.size() << " arguments";
         EXPECT_EQ(r.errors,
-                  "Argument error (usage: checker-kattis input_file answer_file feedback_dir [arguments...] < output)\n");
+                  text_stream("Argument error (usage: checker-kattis input_file answer_file feedback_dir [arguments...] < output)\n"));
     }
     // Further arguments (validator flags such as case_sensitive) are ignored.
     run_options o;
@@ -210,7 +213,7 @@ protected:
         o.input_bytes = "80";
         const run_result r = run(CHECKER_KATTIS_PATH, {"in", ans, feedback_dir}, o);
         EXPECT_EQ(r.exit_status, 1) << feedback_dir;
-        EXPECT_EQ(r.errors, message + "\n") << feedback_dir;
+        EXPECT_EQ(r.errors, text_stream(message + "\n")) << feedback_dir;
     }
 };
 
@@ -266,9 +269,10 @@ TEST_F(KattisEndToEnd, OutputOnAPipe) {
     EXPECT_EQ(judge_message(), "Wrogn output 8000 80\n");
 }
 
-// 50 MB of digits through the pipe, against an answer of as many: bounded memory.
+// 50 MB of digits through the pipe (a 64th under Wine), against an answer of as many:
+// bounded memory.
 TEST_F(KattisEndToEnd, AHugeOutputOnAPipeInBoundedMemory) {
-    const uint64_t size = 50u << 20;
+    const uint64_t size = solver::testing::through_pipe(50u << 20);
     const std::string ans = file("ans", std::string(size, '9') + "\r\n");
     run_options o;
     o.input = stdin_kind::generated_pipe;
@@ -338,24 +342,24 @@ protected:
 TEST_F(TestlibEndToEnd, Equal) {
     const run_result r = testlib("80\n", " 80\r\n");
     EXPECT_EQ(r.exit_status, 0);
-    EXPECT_EQ(r.errors, "ok Correct solution\n");
+    EXPECT_EQ(r.errors, text_stream("ok Correct solution\n"));
     EXPECT_EQ(r.output, "");
 }
 
 TEST_F(TestlibEndToEnd, Different) {
     const run_result r = testlib("81", " 80\r\n");
     EXPECT_EQ(r.exit_status, 1);
-    EXPECT_EQ(r.errors, "wrong answer Wrogn output 81 80\n");
+    EXPECT_EQ(r.errors, text_stream("wrong answer Wrogn output 81 80\n"));
 }
 
 TEST_F(TestlibEndToEnd, NoIntegerInEitherFile) {
     run_result r = testlib("abc", "80");
     EXPECT_EQ(r.exit_status, 1);
-    EXPECT_EQ(r.errors, "wrong answer Wrogn output none 80\n");
+    EXPECT_EQ(r.errors, text_stream("wrong answer Wrogn output none 80\n"));
     for (const std::string output : {"80", ""}) {
         r = testlib(output, REPORT);
         EXPECT_EQ(r.exit_status, 3);
-        EXPECT_EQ(r.errors, "FAIL No integer in solution file " + dir + "/ans\n");
+        EXPECT_EQ(r.errors, text_stream("FAIL No integer in solution file " + dir + "/ans\n"));
     }
 }
 
@@ -363,16 +367,16 @@ TEST_F(TestlibEndToEnd, MissingFiles) {
     const std::string ans = file("ans", "80"), out = file("out", "80");
     run_result r = run(CHECKER_TESTLIB_PATH, {missing(), out, missing()});
     EXPECT_EQ(r.exit_status, 3);
-    EXPECT_EQ(r.errors, "FAIL Cannot open solution file " + missing() + "\n");
+    EXPECT_EQ(r.errors, text_stream("FAIL Cannot open solution file " + missing() + "\n"));
     r = run(CHECKER_TESTLIB_PATH, {missing(), missing(), missing()});  // the answer file's fault first
     EXPECT_EQ(r.exit_status, 3);
     // The contestant's output that cannot be opened or read: a wrong answer.
     r = run(CHECKER_TESTLIB_PATH, {missing(), missing(), ans});
     EXPECT_EQ(r.exit_status, 1);
-    EXPECT_EQ(r.errors, "wrong answer Cannot open output file " + missing() + "\n");
+    EXPECT_EQ(r.errors, text_stream("wrong answer Cannot open output file " + missing() + "\n"));
     r = run(CHECKER_TESTLIB_PATH, {missing(), dir, ans});
     EXPECT_EQ(r.exit_status, 1);
-    EXPECT_EQ(r.errors, "wrong answer Cannot read output file " + dir + "\n");
+    EXPECT_EQ(r.errors, text_stream("wrong answer " + (DIRECTORY_AS_A_FILE + ("output file " + dir)) + "\n"));
 }
 
 const std::string TESTLIB_USAGE =
@@ -394,7 +398,7 @@ TEST_F(TestlibEndToEnd, CommandLinesOfAnotherShape) {
          }) {
         const run_result r = run(CHECKER_TESTLIB_PATH, args);
         EXPECT_EQ(r.exit_status, 3) << args.size() << " arguments";
-        EXPECT_EQ(r.errors, TESTLIB_USAGE);
+        EXPECT_EQ(r.errors, text_stream(TESTLIB_USAGE));
         EXPECT_EQ(r.output, "");
     }
     EXPECT_EQ(slurp(f), "80");  // never taken for a report file
@@ -412,7 +416,7 @@ TEST_F(TestlibEndToEnd, TestsetAndGroupOptions) {
          }) {
         const run_result r = run(CHECKER_TESTLIB_PATH, args);
         EXPECT_EQ(r.exit_status, 1) << args[0] << " " << args[1] << " " << args[2];
-        EXPECT_EQ(r.errors, "wrong answer Wrogn output 81 80\n");
+        EXPECT_EQ(r.errors, text_stream("wrong answer Wrogn output 81 80\n"));
     }
     const std::string report = dir + "/report";
     const run_result r = run(CHECKER_TESTLIB_PATH, {"in", out, "--testset", "t", ans, report, "--group", "g", "-appes"});
@@ -449,7 +453,7 @@ TEST_F(TestlibEndToEnd, ReportFile) {
             if (!flag.empty()) args.push_back(flag);
             const run_result r = run(CHECKER_TESTLIB_PATH, args);
             EXPECT_EQ(r.exit_status, c.status) << c.message << " " << flag;
-            EXPECT_EQ(r.errors, "Report written to " + report + "\n");
+            EXPECT_EQ(r.errors, text_stream("Report written to " + report + "\n"));
             EXPECT_EQ(r.output, "");
             const std::string expected =
                 flag.empty() ? c.message + "\n" : XML_HEAD + c.outcome + "\">" + c.message + "</result>\n";
@@ -497,7 +501,7 @@ TEST_F(TestlibEndToEnd, AReportFileThatCannotBeWritten) {
                 if (!flag.empty()) args.push_back(flag);
                 const run_result r = run(CHECKER_TESTLIB_PATH, args);
                 EXPECT_EQ(r.exit_status, 3) << report;
-                EXPECT_EQ(r.errors, "FAIL Cannot write report file " + report + "\n");
+                EXPECT_EQ(r.errors, text_stream("FAIL Cannot write report file " + report + "\n"));
             }
         }
     }
@@ -531,20 +535,20 @@ protected:
 TEST_F(CmsEndToEnd, Equal) {
     const run_result r = cms("80\n", " 80\r\n");
     EXPECT_EQ(r.exit_status, 0);
-    EXPECT_EQ(r.output, "1.0\n");
-    EXPECT_EQ(r.errors, "translate:success\n");
+    EXPECT_EQ(r.output, text_stream("1.0\n"));
+    EXPECT_EQ(r.errors, text_stream("translate:success\n"));
 }
 
 // A wrong answer's mismatch goes to CMS's administrators on a second line.
 TEST_F(CmsEndToEnd, Different) {
     run_result r = cms("81", " 80\r\n");
     EXPECT_EQ(r.exit_status, 0);
-    EXPECT_EQ(r.output, "0.0\n");
-    EXPECT_EQ(r.errors, "translate:wrong\nADMIN_MESSAGE: Wrogn output 81 80\n");
+    EXPECT_EQ(r.output, text_stream("0.0\n"));
+    EXPECT_EQ(r.errors, text_stream("translate:wrong\nADMIN_MESSAGE: Wrogn output 81 80\n"));
     const std::string hundred(100, '7'), forty(40, '7');
     r = cms(hundred + "6", hundred + "7");
-    EXPECT_EQ(r.errors, "translate:wrong\nADMIN_MESSAGE: Wrogn output " + forty + "...[101 digits] " + forty +
-                            "...[101 digits] at digit 101: ...7777777777[6] vs ...7777777777[7]\n");
+    EXPECT_EQ(r.errors, text_stream("translate:wrong\nADMIN_MESSAGE: Wrogn output " + forty + "...[101 digits] " + forty +
+                            "...[101 digits] at digit 101: ...7777777777[6] vs ...7777777777[7]\n"));
 }
 
 // Further arguments, such as the task type's "batch" or "outputonly", are ignored.
@@ -557,9 +561,9 @@ TEST_F(CmsEndToEnd, FurtherArguments) {
             args.insert(args.end(), extra.begin(), extra.end());
             const run_result r = run(CHECKER_CMS_PATH, args);
             EXPECT_EQ(r.exit_status, 0) << extra[0];
-            EXPECT_EQ(r.output, outcome) << extra[0];
-            EXPECT_EQ(r.errors, output == "80" ? "translate:success\n"
-                                               : "translate:wrong\nADMIN_MESSAGE: Wrogn output 81 80\n");
+            EXPECT_EQ(r.output, text_stream(outcome)) << extra[0];
+            EXPECT_EQ(r.errors, text_stream(output == "80" ? "translate:success\n"
+                                               : "translate:wrong\nADMIN_MESSAGE: Wrogn output 81 80\n"));
         }
     }
 }
@@ -571,22 +575,22 @@ TEST_F(CmsEndToEnd, TheAdminMessageHoldsPrintableAsciiAlone) {
     const std::string name = dir + "/a\tb\r\n\x1b[1m\x7f\x80\xbf\xc3\xa9\xff~ \"<&>";
     const run_result r = run(CHECKER_CMS_PATH, {missing(), ans, name});
     EXPECT_EQ(r.exit_status, 0);
-    EXPECT_EQ(r.output, "0.0\n");
-    EXPECT_EQ(r.errors, "translate:wrong\nADMIN_MESSAGE: Cannot open output file " + dir +
-                            "/a.b...[1m......~ \"<&>\n");
+    EXPECT_EQ(r.output, text_stream("0.0\n"));
+    EXPECT_EQ(r.errors, text_stream("translate:wrong\nADMIN_MESSAGE: Cannot open output file " + dir +
+                                    "/a.b...[1m......~ \"<&>\n"));
 }
 
 TEST_F(CmsEndToEnd, NoIntegerInEitherFile) {
     run_result r = cms(REPORT, "80");  // in the contestant's output: a wrong answer
     EXPECT_EQ(r.exit_status, 0);
-    EXPECT_EQ(r.output, "0.0\n");
-    EXPECT_EQ(r.errors, "translate:wrong\nADMIN_MESSAGE: Wrogn output none 80\n");
+    EXPECT_EQ(r.output, text_stream("0.0\n"));
+    EXPECT_EQ(r.errors, text_stream("translate:wrong\nADMIN_MESSAGE: Wrogn output none 80\n"));
     for (const std::string output : {"80", ""}) {
         r = cms(output, REPORT);  // in the correct output: a judge failure, no outcome
         EXPECT_EQ(r.exit_status, 1);
         EXPECT_EQ(r.signal, 0);
         EXPECT_EQ(r.output, "");
-        EXPECT_EQ(r.errors, "No integer in solution file " + dir + "/ans\n");
+        EXPECT_EQ(r.errors, text_stream("No integer in solution file " + dir + "/ans\n"));
     }
 }
 
@@ -595,13 +599,13 @@ TEST_F(CmsEndToEnd, MissingFiles) {
     run_result r = run(CHECKER_CMS_PATH, {missing(), missing(), out});
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.output, "");
-    EXPECT_EQ(r.errors, "Cannot open solution file " + missing() + "\n");
+    EXPECT_EQ(r.errors, text_stream("Cannot open solution file " + missing() + "\n"));
     for (const auto& [unreadable, message] : std::vector<std::pair<std::string, std::string>>{
-             {missing(), "Cannot open output file " + missing()}, {dir, "Cannot read output file " + dir}}) {
+             {missing(), "Cannot open output file " + missing()}, {dir, DIRECTORY_AS_A_FILE + ("output file " + dir)}}) {
         r = run(CHECKER_CMS_PATH, {missing(), ans, unreadable});
         EXPECT_EQ(r.exit_status, 0);
-        EXPECT_EQ(r.output, "0.0\n");
-        EXPECT_EQ(r.errors, "translate:wrong\nADMIN_MESSAGE: " + message + "\n");
+        EXPECT_EQ(r.output, text_stream("0.0\n"));
+        EXPECT_EQ(r.errors, text_stream("translate:wrong\nADMIN_MESSAGE: " + message + "\n"));
     }
 }
 
@@ -613,7 +617,7 @@ TEST_F(CmsEndToEnd, ArgumentCount) {
         EXPECT_EQ(r.signal, 0);
         EXPECT_EQ(r.output, "");
         EXPECT_EQ(r.errors,
-                  "Argument error (usage: checker-cms input_file correct_output contestant_output [arguments...])\n");
+                  text_stream("Argument error (usage: checker-cms input_file correct_output contestant_output [arguments...])\n"));
     }
 }
 
@@ -632,7 +636,7 @@ TEST_F(CmsEndToEnd, StandardStreamsWhoseReaderHasGone) {
     run_result r = cms("80", "80", o);
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exit_status, 0);
-    EXPECT_EQ(r.output, "1.0\n");
+    EXPECT_EQ(r.output, text_stream("1.0\n"));
     r = cms("80", "", o);
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exit_status, 1);

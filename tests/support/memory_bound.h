@@ -1,8 +1,11 @@
 #pragma once
 // The peak resident memory that a program reading a huge input may reach: a few MiB
 // of its own; under the sanitizers their shadow memory counts as well, and under an
-// emulator the emulator's own as the child's (qemu-user takes some 16 MiB; the bound
-// allows it twice that).
+// emulator the emulator's own as the child's (qemu-user takes some 16 MiB, Wine some
+// 8; the bound allows twice the larger). And the size of such an input where it goes
+// through a pipe.
+
+#include <cstdint>
 
 #include "emulator.h"
 
@@ -15,5 +18,10 @@ inline constexpr long RSS_BOUND_KIB = (16 + 32) * 1024;
 #else
 inline constexpr long RSS_BOUND_KIB = 16 * 1024;
 #endif
+
+// As many bytes as asked, but a 64th of them where pipes are slow: Wine's carry some
+// 2.5 MB/s, where a gigabyte would take seven minutes. Still many times the memory
+// bound, so that a program that kept what it read would exceed it.
+constexpr uint64_t through_pipe(uint64_t bytes) { return SOLVER_TEST_SLOW_PIPES ? bytes / 64 : bytes; }
 
 }  // namespace solver::testing

@@ -1,0 +1,56 @@
+#pragma once
+// What the end-to-end tests expect that differs between the platforms: the error
+// numbers of the solver's failed reads and writes (Linux's errno values, or on Windows
+// the system's error codes, each for the same kind of failure), a directory named as
+// a file, and the bytes of a text stream (the checker's standard streams), whose line
+// end is CR LF on Windows.
+
+#include <string>
+
+#ifdef _WIN32
+#include <winerror.h>
+#else
+#include <cerrno>
+#endif
+
+namespace solver::testing {
+
+#ifdef _WIN32
+inline constexpr int READ_OF_A_DIRECTORY = ERROR_INVALID_FUNCTION;  // 1
+inline constexpr int STREAM_NOT_OPEN = ERROR_INVALID_HANDLE;        // 6
+inline constexpr int DEVICE_FULL = ERROR_DISK_FULL;                 // 112
+inline constexpr int PIPE_WITHOUT_READER = ERROR_NO_DATA;           // 232, "the pipe is being closed"
+inline constexpr int TERMINAL_NOT_WRITABLE = ERROR_ACCESS_DENIED;   // 5
+#else
+inline constexpr int READ_OF_A_DIRECTORY = EISDIR;
+inline constexpr int STREAM_NOT_OPEN = EBADF;
+inline constexpr int DEVICE_FULL = ENOSPC;
+inline constexpr int PIPE_WITHOUT_READER = EPIPE;
+inline constexpr int TERMINAL_NOT_WRITABLE = EBADF;  // a terminal opened for reading only
+#endif
+
+// A directory named as a file: POSIX opens it, and its first read fails; Windows
+// cannot open it at all. The verdicts' words for it.
+#ifdef _WIN32
+inline constexpr bool DIRECTORY_OPENS_AS_A_FILE = false;
+inline constexpr const char* DIRECTORY_AS_A_FILE = "Cannot open ";
+#else
+inline constexpr bool DIRECTORY_OPENS_AS_A_FILE = true;
+inline constexpr const char* DIRECTORY_AS_A_FILE = "Cannot read ";
+#endif
+
+// The bytes that a text stream writes for `text`.
+inline std::string text_stream(const std::string& text) {
+#ifdef _WIN32
+    std::string bytes;
+    for (const char c : text) {
+        if (c == '\n') bytes += '\r';
+        bytes += c;
+    }
+    return bytes;
+#else
+    return text;
+#endif
+}
+
+}  // namespace solver::testing
