@@ -16,26 +16,16 @@
 #include <windows.h>
 
 #include "process_signals.h"
+#include "windows_error_numbers.h"
 
 namespace solver {
 
+static_assert(WINDOWS_FIRST_DEVICE_FAULT == ERROR_WRITE_PROTECT && WINDOWS_LAST_DEVICE_FAULT == ERROR_GEN_FAILURE &&
+              WINDOWS_IO_DEVICE_ERROR == ERROR_IO_DEVICE);
+
 namespace {
 
-// The error number of a failed read or write. The system reports a device fault (a
-// medium write-protected, a device not ready, a read or write fault and the like) as
-// one of the thirteen codes from ERROR_WRITE_PROTECT to ERROR_GEN_FAILURE, in the
-// order of the device's fault codes 0 to 12: such a read or write fails with
-// 150 + the fault code. Every other code is the error number itself; the system's
-// codes lie below 16000, so they fit the 16 bits of pending_io_error, and a code of 0,
-// which no failure should give, would read as no failure at all: both are kept by
-// standing in ERROR_IO_DEVICE ("an I/O device error").
-int failure(DWORD code) {
-    constexpr int DEVICE_FAULT_ERROR_BASE = 150;
-    if (code >= ERROR_WRITE_PROTECT && code <= ERROR_GEN_FAILURE)
-        return -(DEVICE_FAULT_ERROR_BASE + int(code - ERROR_WRITE_PROTECT));
-    if (code == 0 || code > 0xFFFF) code = ERROR_IO_DEVICE;
-    return -int(code);
-}
+int failure(DWORD code) { return -int(windows_error_number(code)); }
 
 }  // namespace
 
