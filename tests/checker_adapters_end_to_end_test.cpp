@@ -201,6 +201,26 @@ TEST_F(KattisEndToEnd, ArgumentCount) {
     EXPECT_EQ(r.exit_status, 42);
 }
 
+// The feedback directory as the judging system names it: with or without a trailing
+// separator, and on Windows with backslashes or slashes.
+TEST_F(KattisEndToEnd, FeedbackDirectoryWithEitherSeparator) {
+    const std::string ans = file("ans", "80"), fb = directory("feedback");
+    std::vector<std::string> names = {fb, fb + "/"};
+#ifdef _WIN32
+    for (const std::string& n : {fb + "\\", dir + "\\feedback", dir + "\\feedback\\"}) names.push_back(n);
+#endif
+    for (const std::string& name : names) {
+        std::remove((fb + "/judgemessage.txt").c_str());
+        run_options o;
+        o.input_bytes = "81";
+        const run_result r = run(CHECKER_KATTIS_PATH, {"in", ans, name}, o);
+        EXPECT_EQ(r.exit_status, 43) << name;
+        EXPECT_EQ(r.errors, "") << name;
+        feedback = fb;
+        EXPECT_EQ(judge_message(), "Wrogn output 81 80\n") << name;
+    }
+}
+
 class KattisFeedbackEndToEnd : public KattisEndToEnd {
 protected:
     std::string ans;

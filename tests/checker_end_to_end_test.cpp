@@ -60,6 +60,22 @@ TEST_F(CheckerEndToEnd, FilesThatCannotBeOpened) {
     EXPECT_EQ(r.output, CORRECT);
 }
 
+// The names reach the checker as the command line gives them: a blank, a quote, a
+// backslash before the closing quote of a quoted argument (on Windows, where the
+// program splits its command line itself), or a wildcard are no part of any rule, and
+// a missing file's name comes back unchanged.
+TEST_F(CheckerEndToEnd, FileNamesAsTheCommandLineGivesThem) {
+    const std::string ans = file("ans", "5\n");
+    for (const char* name :
+         {"two  blanks", "a \"quoted\" name", "ends in a backslash\\", "*", "?.out", "%PATH%", "$HOME", "-", "a'b"}) {
+        const std::string gone = dir + "/" + name;
+        const run_result r = check({gone, gone, ans});
+        EXPECT_EQ(r.output, text_stream("0\nCannot open output file " + gone + "\n")) << name;
+    }
+    const std::string spaced = file("with blanks.out", " 5\r\n");
+    EXPECT_EQ(check({spaced, spaced, ans}).output, CORRECT);
+}
+
 // SIGPIPE is ignored: a standard output whose reader has gone before anything is
 // written loses the verdict unreported, and the exit status stays 0.
 TEST_F(CheckerEndToEnd, AStandardOutputWhoseReaderHasGone) {

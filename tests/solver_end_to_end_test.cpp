@@ -275,6 +275,26 @@ TEST(SolverEndToEnd, StandardOutputATerminal) {
     expect_report(run_program(SOLVER_PATH, o), 200, "terminal");
 }
 
+// The platform's answer to whether standard output is a character device: a terminal
+// (on Windows a console) and the null device are; a file and a pipe are not; a stream
+// that is not open cannot tell, which counts as one.
+TEST(SolverEndToEnd, TheCharacterDeviceQuestion) {
+    const std::string file = solver::testing::temporary_file_with("");
+    const struct { stdout_kind kind; std::string path; int character_device; } cases[] = {
+        {stdout_kind::pseudo_terminal, "", 1}, {stdout_kind::path, NULL_DEVICE, 1}, {stdout_kind::closed, "", 1},
+        {stdout_kind::path, file, 0},          {stdout_kind::pipe, "", 0},
+    };
+    for (const auto& c : cases) {
+        run_options o;
+        o.arguments = {"character-device", "-"};
+        o.output = c.kind;
+        o.output_path = c.path;
+        EXPECT_EQ(run_program(TERMINATION_DRIVER_PATH, o).exit_status, c.character_device)
+            << int(c.kind) << " " << c.path;
+    }
+    std::remove(file.c_str());
+}
+
 TEST(SolverEndToEnd, StandardOutputATerminalThatRefusesTheWrite) {
     // A character device: the line's own write fails, check_io stops the run with the
     // write's error number, and the report cannot be written either.

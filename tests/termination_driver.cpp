@@ -9,6 +9,9 @@
 //       writes TEXT and a line end to standard output as to a character device, and the
 //       interrupt arrives right after the hand-over's write has returned, before the
 //       hand-over is complete.
+//   termination_driver character-device -
+//       ends with status 1 when the output stream, set up at start-up, hands over at
+//       the line end (standard output a character device, or not open), else 0.
 //   termination_driver first-write-fails TEXT
 //       buffers TEXT and stops normally; the hand-over of the buffer fails with EIO,
 //       and the report that follows is written as ever.
@@ -85,6 +88,7 @@ int main(int argc, char** argv, char** environment) {
         solver::write_line_end(solver::standard_output);
         solver::stop_program(0, std::nullopt);  // reached only when the interrupt is lost
     }
+    if (mode == "character-device") return solver::standard_output.flush_at_line_end ? 1 : 0;
     if (mode == "first-write-fails") {
         solver::standard_output = solver::output_stream_on(fail_with_eio, nullptr, false);
         buffer_text(argv[2]);

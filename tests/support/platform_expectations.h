@@ -1,8 +1,8 @@
 #pragma once
 // What the end-to-end tests expect that differs between the platforms: the error
 // numbers of the solver's failed reads and writes (Linux's errno values, or on Windows
-// the system's error codes, each for the same kind of failure), a directory named as
-// a file, and the bytes of a text stream (the checker's standard streams), whose line
+// the system's error codes, each for the same kind of failure), the null device, a
+// directory named as a file, and the bytes of a text stream (the checker's standard streams), whose line
 // end is CR LF on Windows.
 
 #include <string>
@@ -27,6 +27,13 @@ inline constexpr int STREAM_NOT_OPEN = EBADF;
 inline constexpr int DEVICE_FULL = ENOSPC;
 inline constexpr int PIPE_WITHOUT_READER = EPIPE;
 inline constexpr int TERMINAL_NOT_WRITABLE = EBADF;  // a terminal opened for reading only
+#endif
+
+// The character device that takes every write and delivers nothing.
+#ifdef _WIN32
+inline constexpr const char* NULL_DEVICE = "NUL";
+#else
+inline constexpr const char* NULL_DEVICE = "/dev/null";
 #endif
 
 // A directory named as a file: POSIX opens it, and its first read fails; Windows
