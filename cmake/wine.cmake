@@ -12,12 +12,13 @@
 # lest CTest wait on a pipe they hold. A lock keeps every other program waiting
 # until they run; the server and the system processes never hold the lock.
 
+find_program(SOLVER_FLOCK flock REQUIRED)  # util-linux
 set(wine_environment "WINEPREFIX='${SOLVER_WINE_PREFIX}' WINEDEBUG=-all")
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/wine-run CONTENT [[#!/bin/sh
 # Runs a Windows program of this build under Wine, in the build's own prefix.
 export @wine_environment@
 {
-  flock 9
+  '@SOLVER_FLOCK@' 9
   if '@SOLVER_WINESERVER@' -p60 </dev/null >/dev/null 2>&1 9>&-; then
     '@SOLVER_WINE@' wineboot </dev/null >/dev/null 2>&1 9>&-
   fi
