@@ -211,10 +211,17 @@ run_result run_program(const std::string& program, const run_options& options) {
     startup.hStdInput = input.h;
     startup.hStdOutput = output.h;
     startup.hStdError = errors.h;
+    // Wine, busy with many starts at once, now and then fails one with ERROR_INTERNAL_ERROR
+    // before the child has run a single instruction of its own: such a start is made
+    // again, a few times at most.
     PROCESS_INFORMATION child{};
-    if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                        environment.data(), nullptr, &startup, &child))
-        fail(("CreateProcessW " + program).c_str());
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                           environment.data(), nullptr, &startup, &child))
+            break;
+        if (GetLastError() != ERROR_INTERNAL_ERROR || attempt == 5) fail(("CreateProcessW " + program).c_str());
+        Sleep(50);
+    }
     CloseHandle(child.hThread);
     handle process(child.hProcess);
     input.reset();
