@@ -38,12 +38,16 @@ inline constexpr const char* NULL_DEVICE = "/dev/null";
 
 // A directory named as a file: POSIX opens it, and its first read fails; Windows
 // cannot open it at all. The verdicts' words for it.
+// And what the C library's strerror says of a failed read of a directory given as
+// standard input (the Windows run-time's read of it fails with EINVAL).
 #ifdef _WIN32
 inline constexpr bool DIRECTORY_OPENS_AS_A_FILE = false;
 inline constexpr const char* DIRECTORY_AS_A_FILE = "Cannot open ";
+inline constexpr const char* DIRECTORY_READ_ERROR = "Invalid argument";
 #else
 inline constexpr bool DIRECTORY_OPENS_AS_A_FILE = true;
 inline constexpr const char* DIRECTORY_AS_A_FILE = "Cannot read ";
+inline constexpr const char* DIRECTORY_READ_ERROR = "Is a directory";
 #endif
 
 // The bytes that a text stream writes for `text`.
