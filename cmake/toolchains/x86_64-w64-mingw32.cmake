@@ -1,22 +1,13 @@
 # x86-64 Windows, built with Debian's MinGW-w64 cross compiler (g++-mingw-w64-x86-64,
 # its POSIX thread model) and run under Wine (wine64). long double is the x87's 80-bit
 # format there, so the working format is the x87 one, as on x86-64 Linux.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(SOLVER_TARGET_TRIPLE x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${SOLVER_TARGET_TRIPLE}-gcc-posix)    # GoogleTest's sources need C too
-set(CMAKE_CXX_COMPILER ${SOLVER_TARGET_TRIPLE}-g++-posix)
+set(SOLVER_TARGET_SYSTEM Windows)
+set(SOLVER_COMPILER_SUFFIX -posix)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)
 set(CMAKE_RC_COMPILER ${SOLVER_TARGET_TRIPLE}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${SOLVER_TARGET_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Statically linked: the programs need no DLL but the system's own (no libstdc++,
-# libgcc or winpthread DLL beside them on a judge, nor in Wine's search path).
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 # g++ cannot align the stack to 32 bytes on Windows x64, yet it spills 256-bit vectors
 # with aligned moves; the assembler turns every aligned vector move into an unaligned
 # one, which is as fast on aligned data and never faults on the 16-byte-aligned stack.

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "emulator.h"
+#include "generated_input.h"
 
 namespace solver::testing {
 
@@ -131,15 +132,7 @@ run_result run_program(const std::string& program, const run_options& options) {
                 }
                 return true;
             };
-            std::string block;
-            while (block.size() < (1u << 16)) block += options.generated_pattern;
-            const uint64_t per_block = block.size() / options.generated_pattern.size();
-            bool open = put(options.input_bytes);
-            for (uint64_t left = options.generated_repeats; open && left > 0;) {
-                const uint64_t n = left < per_block ? left : per_block;
-                open = put(n == per_block ? block : block.substr(0, n * options.generated_pattern.size()));
-                left -= n;
-            }
+            send_generated_input(options, put);
             close(fd);
         });
         silent[1] = -1;

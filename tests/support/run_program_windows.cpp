@@ -18,6 +18,8 @@
 #include <system_error>
 #include <thread>
 
+#include "generated_input.h"
+
 namespace solver::testing {
 
 namespace {
@@ -239,15 +241,7 @@ run_result run_program(const std::string& program, const run_options& options) {
                 }
                 return true;
             };
-            std::string block;
-            while (block.size() < (1u << 16)) block += options.generated_pattern;
-            const uint64_t per_block = block.size() / options.generated_pattern.size();
-            bool open = put(options.input_bytes);
-            for (uint64_t left = options.generated_repeats; open && left > 0;) {
-                const uint64_t n = left < per_block ? left : per_block;
-                open = put(n == per_block ? block : block.substr(0, n * options.generated_pattern.size()));
-                left -= n;
-            }
+            send_generated_input(options, put);
             CloseHandle(fd);
         });
         feed.h = nullptr;  // the writer closes it
