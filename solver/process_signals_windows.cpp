@@ -87,10 +87,10 @@ void keep_refused_writes_as_errors() { SetErrorMode(SEM_FAILCRITICALERRORS | SEM
 
 // TerminateProcess rather than ExitProcess, which would run the DLLs' detach code: the
 // main thread, stopped wherever the interrupt found it, may hold a lock that code
-// needs. The process ends before the call could return.
+// needs. The process ends within the call; ExitProcess only stands behind it.
 void end_process(uint8_t status) {
     TerminateProcess(GetCurrentProcess(), status);
-    wait_for_the_end();
+    ExitProcess(status);
 }
 
 }  // namespace solver
