@@ -142,11 +142,13 @@ inline std::vector<transcript_group> transcript_groups() {
                     "999999999999999894846684784341549056 0", "-999999999999999894846684784341549056 0",
                     "1e36 0", "-1e36 0", "1e300 0", "1.7976931348623157e308 0"});
 
-    // The two arithmetic modes where they differ, and where they agree.
+    // The two arithmetic modes where they differ, and where they agree; the long
+    // search of 8 28 (93 million candidates) once, under the emulator's rules.
     auto& modes = group("modes");
     for (const char* env : {"87=N", "87=", "87=Y", "87=y"})
-        for (const char* t : {"0 1", "2147483659 1", "1e19 1", "8 28", "0.5 1", "12 3"})
+        for (const char* t : {"0 1", "2147483659 1", "1e19 1", "0.5 1", "12 3"})
             modes.push_back({env, std::string(t) + "\r\n"});
+    modes.push_back({"87=N", "8 28\r\n"});
 
     // Whole numbers of every size below 2^24, a few applications each.
     auto& whole = group("whole");
@@ -157,8 +159,11 @@ inline std::vector<transcript_group> transcript_groups() {
         whole.push_back({"", std::to_string(x) + " " + std::to_string(n) + "\r\n"});
     }
 
-    // Larger whole numbers, up to 2^56, whose searches run the fast kernels; and the
-    // heaviest searches, one application each.
+    // Larger whole numbers, up to 2^44, whose searches run the fast kernels; and some
+    // just below 2^46, whose searches pass up to 8 million candidates each, through
+    // many blocks of the stepping kernel (the task's 8 28 passes 93 million). Searches
+    // of 10^8 candidates and more are the divisor search's own tests: run here, under
+    // qemu-user they would take a minute.
     auto& large = group("large");
     for (int k = 0; k < 60; ++k) {
         const uint64_t x = d.spread(uint64_t{1} << 24, uint64_t{1} << 44);
@@ -166,10 +171,10 @@ inline std::vector<transcript_group> transcript_groups() {
         large.push_back({"", std::to_string(x) + " " + std::to_string(n) + "\r\n"});
     }
     for (int k = 0; k < 6; ++k) {
-        const uint64_t x = (uint64_t{1} << 56) - 1 - d.below(uint64_t{1} << 20);
+        const uint64_t x = (uint64_t{1} << 46) - 1 - d.below(uint64_t{1} << 20);
         large.push_back({"", std::to_string(x) + " 1\r\n"});
     }
-    lines(large, {"1152921504606832768 1", "1152921481412389504 1", "285311670611 3"});
+    lines(large, {"285311670611 3"});
 
     // Reals: digits with a point somewhere, a sign, an exponent.
     auto& reals = group("reals");
