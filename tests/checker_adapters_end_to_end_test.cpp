@@ -31,7 +31,9 @@ using solver::testing::run_result;
 using solver::testing::stderr_kind;
 using solver::testing::stdin_kind;
 using solver::testing::stdout_kind;
+using solver::testing::beyond_ascii;
 using solver::testing::DIRECTORY_AS_A_FILE;
+using solver::testing::PREFERRED_SEPARATOR;
 using solver::testing::text_stream;
 
 const std::string REPORT = "Runtime error 200 at 0002:003A.\r\n";  // an answer file holding the solver's report
@@ -245,7 +247,7 @@ TEST_F(KattisFeedbackEndToEnd, AFeedbackDirectoryThatCannotBeWritten) {
     // judgemessage.txt cannot be made: it is a directory.
     const std::string taken = directory("taken");
     directory("taken/judgemessage.txt");
-    expect_judge_error(taken, "Cannot write feedback file " + taken + "/judgemessage.txt");
+    expect_judge_error(taken, "Cannot write feedback file " + taken + PREFERRED_SEPARATOR + "judgemessage.txt");
 }
 
 TEST_F(KattisFeedbackEndToEnd, AFileSystemThatRefusesTheFeedback) {
@@ -491,28 +493,33 @@ TEST_F(TestlibEndToEnd, ReportFile) {
 // the other bytes stay as they are.
 TEST_F(TestlibEndToEnd, TheXmlReportEscapesTheMessage) {
     const std::string ans = file("ans", "80"), report = dir + "/report";
-    const std::string name = dir + "/a<b>&\"c\t\x01\x1f\x7f\xc3\xa9 '";
+    const std::string name = dir + "/a<b>&\"c\t\x01\x1f\x7f" + beyond_ascii("\xc3\xa9") + " '";
     const run_result r = run(CHECKER_TESTLIB_PATH, {"in", name, ans, report, "-appes"});
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(slurp(report), XML_HEAD + "wrong-answer\">Cannot open output file " + dir +
-                                 "/a&lt;b&gt;&amp;&quot;c...\x7f\xc3\xa9 '</result>\n");
+                                 "/a&lt;b&gt;&amp;&quot;c...\x7f" + beyond_ascii("\xc3\xa9") + " '</result>\n");
 }
 
 // A report file that cannot be written is a judge failure, whatever the verdict: a
 // path into a missing directory, a directory, a symbolic link (never followed), a
 // FIFO (never waited on), a device, or a file in a directory that takes no new files.
+// On Windows the device is NUL; a symbolic link, a FIFO and a directory that takes no
+// new files are left out there (below).
 TEST_F(TestlibEndToEnd, AReportFileThatCannotBeWritten) {
     const std::string target = file("target", "kept");
+    std::vector<std::string> unwritable{missing() + "/report", directory("a directory"),
+                                        solver::testing::NULL_DEVICE};
+#ifndef _WIN32
     const std::string link = dir + "/link", fifo = dir + "/fifo";
     ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-    std::vector<std::string> unwritable{missing() + "/report", directory("a directory"), link, fifo};
-    if (access("/dev/null", W_OK) == 0) unwritable.push_back("/dev/null");
+    unwritable.insert(unwritable.end(), {link, fifo});
     struct stat proc {};
     if (stat("/proc/self", &proc) == 0 && S_ISDIR(proc.st_mode)) unwritable.push_back("/proc/self/report");
     const std::string read_only = directory("read-only");
     chmod(read_only.c_str(), 0555);
     if (geteuid() != 0) unwritable.push_back(read_only + "/report");  // root writes there all the same
+#endif
     const std::string ans = file("ans", "80");
     for (const std::string& report : unwritable) {
         for (const std::string output : {"80", "81"}) {
@@ -592,12 +599,13 @@ TEST_F(CmsEndToEnd, FurtherArguments) {
 // the bytes 7Fh to BFh, and a byte from C0h on would begin a character cut short.
 TEST_F(CmsEndToEnd, TheAdminMessageHoldsPrintableAsciiAlone) {
     const std::string ans = file("ans", "80");
-    const std::string name = dir + "/a\tb\r\n\x1b[1m\x7f\x80\xbf\xc3\xa9\xff~ \"<&>";
+    const std::string high = beyond_ascii("\x80\xbf\xc3\xa9\xff");
+    const std::string name = dir + "/a\tb\r\n\x1b[1m\x7f" + high + "~ \"<&>";
     const run_result r = run(CHECKER_CMS_PATH, {missing(), ans, name});
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.output, text_stream("0.0\n"));
-    EXPECT_EQ(r.errors, text_stream("translate:wrong\nADMIN_MESSAGE: Cannot open output file " + dir +
-                                    "/a.b...[1m......~ \"<&>\n"));
+    EXPECT_EQ(r.errors, text_stream("translate:wrong\nADMIN_MESSAGE: Cannot open output file " + dir + "/a.b...[1m." +
+                                    std::string(high.size(), '.') + "~ \"<&>\n"));
 }
 
 TEST_F(CmsEndToEnd, NoIntegerInEitherFile) {

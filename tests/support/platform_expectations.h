@@ -2,7 +2,7 @@
 // What the end-to-end tests expect that differs between the platforms: the error
 // numbers of the solver's failed reads and writes (Linux's errno values, or on Windows
 // the system's error codes, each for the same kind of failure), the null device, a
-// directory named as a file, and the bytes of a text stream (the checker's standard streams), whose line
+// directory named as a file, the separator of paths, names beyond ASCII, and the bytes of a text stream (the checker's standard streams), whose line
 // end is CR LF on Windows.
 
 #include <string>
@@ -49,6 +49,26 @@ inline constexpr bool DIRECTORY_OPENS_AS_A_FILE = true;
 inline constexpr const char* DIRECTORY_AS_A_FILE = "Cannot read ";
 inline constexpr const char* DIRECTORY_READ_ERROR = "Is a directory";
 #endif
+
+// The separator that the platform puts between a directory and a name it appends.
+#ifdef _WIN32
+inline constexpr const char* PREFERRED_SEPARATOR = "\\";
+#else
+inline constexpr const char* PREFERRED_SEPARATOR = "/";
+#endif
+
+// Bytes beyond ASCII in a name on the command line: POSIX passes them as they are. A
+// Windows command line is UTF-16, and the C run-time makes the narrow arguments of it
+// in the system's code page: no such bytes come through as they were, and the tests
+// there leave them out.
+inline std::string beyond_ascii(const std::string& bytes) {
+#ifdef _WIN32
+    (void)bytes;
+    return "";
+#else
+    return bytes;
+#endif
+}
 
 // The bytes that a text stream writes for `text`.
 inline std::string text_stream(const std::string& text) {
