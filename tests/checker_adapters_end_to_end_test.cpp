@@ -696,8 +696,8 @@ TEST_F(AdapterEndToEnd, TheSameVerdictOnLfAndCrLfAnswers) {
         {" 80", "80"}, {"  6", "6"}, {" -4", "-4"}, {"3125", "3125"}, {"12600000000000000000", "12600000000000000000"},
         {" 1.00000000000000004E+0036", "1"},
     };
-    const struct { const char* path; const char* accepted; } adapters[] = {
-        {CHECKER_KATTIS_PATH, "42|"}, {CHECKER_TESTLIB_PATH, "0|"}, {CHECKER_CMS_PATH, "0|1.0\n"}};
+    const struct { const char* path; std::string accepted; } adapters[] = {
+        {CHECKER_KATTIS_PATH, "42|"}, {CHECKER_TESTLIB_PATH, "0|"}, {CHECKER_CMS_PATH, text_stream("0|1.0\n")}};
     for (const auto& [adapter, accepted] : adapters) {
         for (const auto& a : answers) {
             const std::string i = a.integer;

@@ -238,3 +238,26 @@ TEST_F(GenerateEndToEnd, TheDefaultSetFailsTheDoubleSolution) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Windows build leaves package, verify and path out: each says so, with status 1,
+// and makes nothing.
+TEST(DerivativeJudgeOnWindows, ThePackageCommandsSayTheyAreLeftOut) {
+    if (!solver::testing::WINDOWS) GTEST_SKIP() << "the packages are made here; their own tests run";
+    const std::string out = solver::testing::make_scratch_directory() + "/package";
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"package", "--format", "kattis", "--seed", "1", "--out", out}, {"verify", out}, {"path", "solver"}}) {
+        const run_result r = run(DERIVATIVE_JUDGE_PATH, args);
+        EXPECT_EQ(r.exit_status, 1) << args[0];
+        EXPECT_EQ(r.output, "") << args[0];
+        EXPECT_EQ(r.errors, text_stream("derivative-judge " + args[0] +
+                                        " is not in the Windows build: the packages are for judging systems that "
+                                        "run on Linux and ship the Linux build's programs; run derivative-judge " +
+                                        args[0] + " of the Linux build.\n"));
+    }
+    EXPECT_FALSE(fs::exists(out));
+    solver::testing::remove_scratch_directory(fs::path(out).parent_path().string());
+}
+
+}  // namespace

@@ -112,7 +112,11 @@ if(NOT status EQUAL 0 OR NOT generated STREQUAL "12 3\n")
 endif()
 
 # The installed layout: derivative-judge in bin/, the judging programs in
-# PROGRAMS_DIR, where the installed derivative-judge finds them to make packages.
+# PROGRAMS_DIR, where the installed derivative-judge finds them to make packages. A
+# Windows derivative-judge makes no packages (organiser/CMakeLists.txt).
+if(WINDOWS_PROGRAMS)
+  return()
+endif()
 set(prefix "${WORK}/prefix")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${prefix}" OUTPUT_QUIET RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
