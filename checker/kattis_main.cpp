@@ -6,8 +6,6 @@
 // named with or without a trailing '/'), which it replaces. Anything else is a judge
 // error: a message on standard error and status 1. The input file is never opened.
 
-#include <fcntl.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -18,6 +16,7 @@
 #include "broken_pipe.h"
 #include "command_line.h"
 #include "judgement.h"
+#include "standard_input.h"
 
 namespace {
 
@@ -65,7 +64,8 @@ int main(int argc, char** argv) {
     // A closed standard input is an output that cannot be read (and the answer file
     // would take its place).
     std::istream closed(nullptr);
-    const checker::judgement j = checker::judge(fcntl(0, F_GETFD) != -1 ? std::cin : closed, "standard input", argv[2]);
+    const checker::judgement j =
+        checker::judge(checker::standard_input_is_open() ? std::cin : closed, "standard input", argv[2]);
     if (j.result == checker::outcome::judge_error) return judge_error(j.message);
 
     // "dir" and "dir/" name the same file.

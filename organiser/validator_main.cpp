@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "command_line.h"
+#include "platform.h"
 #include "validation.h"
 
 namespace {
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
         return organiser::bad_command_line("validator", contradiction);
 
     organiser::validation v{bounds, {}, std::nullopt};
+    organiser::read_standard_input_as_bytes();
     char chunk[4096];
     for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, stdin)) > 0;)
         if (!organiser::feed_validation(v, std::string_view(chunk, n))) break;

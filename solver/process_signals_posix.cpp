@@ -1,5 +1,7 @@
 #include "process_signals.h"
 
+#include <unistd.h>
+
 #include <csignal>
 
 namespace solver {
@@ -44,9 +46,17 @@ void release_interrupt(interrupt_hold hold) {
     sigprocmask(SIG_UNBLOCK, &interrupt, nullptr);
 }
 
+// SIGINT runs its handler on the interrupted thread before the interrupted read
+// returns, and the handler ends the process: nothing is left to wait for.
+void await_interrupt() {}
+
+// Linux reports a device fault as the read's or write's errno; a closed pipe and a
+// file-size limit would end the process by a signal instead.
 void keep_refused_writes_as_errors() {
     signal(SIGPIPE, SIG_IGN);
     signal(SIGXFSZ, SIG_IGN);
 }
+
+void end_process(uint8_t status) { _exit(status); }
 
 }  // namespace solver

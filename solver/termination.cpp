@@ -1,13 +1,11 @@
 #include "termination.h"
 
-#include <unistd.h>
-
 #include <cstring>
 
 #include "arithmetic_mode.h"
 #include "ext80.h"
-#include "posix_io.h"
 #include "process_signals.h"
+#include "standard_io.h"
 #include "text_input.h"
 #include "text_output.h"
 
@@ -17,11 +15,11 @@ namespace {
 
 constexpr uint8_t INTERRUPT_EXIT_CODE = 255;
 
-// Ctrl-C: what is buffered goes out, no report, exit status 255. Only
-// async-signal-safe calls: write(2) and _exit(2).
+// Ctrl-C: what is buffered goes out, no report, exit status 255. Only the calls that
+// a signal handler may make.
 void break_handler() {
-    write_all(1, standard_output.buffer, static_cast<size_t>(standard_output.position));
-    _exit(INTERRUPT_EXIT_CODE);
+    write_standard_output(standard_output.buffer, static_cast<size_t>(standard_output.position));
+    end_process(INTERRUPT_EXIT_CODE);
 }
 
 }  // namespace
@@ -30,7 +28,8 @@ void startup(const char* const* environment) {
     take_over_interrupt(break_handler);
     // A write that the system refuses must come back as its error number, so that the
     // lost answer is reported: not as a death by signal, whether the pipe's reader has
-    // gone (EPIPE) or a file-size limit is reached (EFBIG).
+    // gone (EPIPE) or a file-size limit is reached (EFBIG), nor as a question to the
+    // user (a device fault on Windows).
     keep_refused_writes_as_errors();
 
     standard_input = standard_input_stream();
@@ -71,9 +70,9 @@ void stop_program(uint16_t exit_code, std::optional<code_location> where) {
 
     if (where) {
         const auto report = run_error_report(exit_code, *where);
-        write_all(1, reinterpret_cast<const uint8_t*>(report.data()), report.size());
+        write_standard_output(reinterpret_cast<const uint8_t*>(report.data()), report.size());
     }
-    _exit(exit_code % 256);
+    end_process(static_cast<uint8_t>(exit_code % 256));
 }
 
 void run_error(uint16_t error, failing_point where) { stop_program(error, location_of(where)); }

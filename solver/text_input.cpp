@@ -1,7 +1,7 @@
 #include "text_input.h"
 
 #include "fp_env.h"
-#include "posix_io.h"
+#include "standard_io.h"
 #include "powers_of_ten.h"
 #include "run_fault.h"
 
@@ -14,7 +14,7 @@ input_stream input_stream_on(refill_function refill, void* context) {
 }
 
 input_stream standard_input_stream() {
-    return input_stream_on([](void*, uint8_t* into, int capacity) { return read_once(0, into, capacity); },
+    return input_stream_on([](void*, uint8_t* into, int capacity) { return read_standard_input(into, capacity); },
                            nullptr);
 }
 

@@ -20,7 +20,7 @@ inline constexpr int INTEGER_TOKEN_MAX = 32;
 inline constexpr int32_t EXPONENT_LIMIT = 4998;
 
 // One refill: at most `capacity` bytes into `into`; the count (0 at the end of input)
-// or the negated error number, as read_once gives them.
+// or the negated error number, as read_standard_input gives them.
 using refill_function = int (*)(void* context, uint8_t* into, int capacity);
 
 struct input_stream {
@@ -32,7 +32,7 @@ struct input_stream {
 };
 
 input_stream input_stream_on(refill_function refill, void* context);
-input_stream standard_input_stream();  // one read(2) of fd 0 per refill
+input_stream standard_input_stream();  // one read_standard_input per refill
 
 extern input_stream standard_input;
 

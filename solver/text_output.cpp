@@ -1,13 +1,10 @@
 #include "text_output.h"
 
-#include <sys/stat.h>
-
-#include <atomic>
 #include <cstring>
 
 #include "format_real.h"
-#include "posix_io.h"
 #include "process_signals.h"
+#include "standard_io.h"
 
 namespace solver {
 
@@ -18,10 +15,8 @@ output_stream output_stream_on(hand_over_function hand_over, void* context, bool
 }
 
 output_stream standard_output_stream() {
-    struct stat st;
-    const bool character_device = fstat(1, &st) != 0 || S_ISCHR(st.st_mode);
-    return output_stream_on([](void*, const uint8_t* bytes, size_t size) { return write_all(1, bytes, size); },
-                            nullptr, character_device);
+    return output_stream_on([](void*, const uint8_t* bytes, size_t size) { return write_standard_output(bytes, size); },
+                            nullptr, standard_output_is_character_device());
 }
 
 int flush_output(output_stream& out) {
@@ -46,9 +41,10 @@ void append(output_stream& out, const uint8_t* bytes, size_t size) {
     while (pending_io_error == 0 && size > 0) {
         const size_t room = TEXT_BUFFER_SIZE - static_cast<size_t>(out.position);
         const size_t n = size < room ? size : room;
+        const interrupt_hold hold = hold_interrupt();
         std::memcpy(out.buffer + out.position, bytes, n);
-        std::atomic_signal_fence(std::memory_order_release);
         out.position = out.position + static_cast<std::sig_atomic_t>(n);
+        release_interrupt(hold);
         bytes += n;
         size -= n;
         if (out.position == TEXT_BUFFER_SIZE) flush_recording_failure(out);

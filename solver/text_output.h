@@ -11,13 +11,14 @@
 namespace solver {
 
 // Hands bytes to standard output: 0 when all were taken, else the negated error
-// number, as write_all gives them.
+// number, as write_standard_output gives them.
 using hand_over_function = int (*)(void* context, const uint8_t* bytes, size_t size);
 
 struct output_stream {
     uint8_t buffer[TEXT_BUFFER_SIZE];
-    // Bytes held, 0..TEXT_BUFFER_SIZE. Updated only after the bytes are in the
-    // buffer, so that the interrupt handler never writes a byte not yet copied.
+    // Bytes held, 0..TEXT_BUFFER_SIZE. The buffer and its position change only while
+    // the interrupt is held, so that its handler, which writes them, never sees a byte
+    // not yet copied, nor the position of a hand-over half done.
     volatile std::sig_atomic_t position;
     bool flush_at_line_end;  // standard output is a character device
     hand_over_function hand_over;
@@ -25,8 +26,9 @@ struct output_stream {
 };
 
 output_stream output_stream_on(hand_over_function hand_over, void* context, bool flush_at_line_end);
-// write(2) on fd 1; flush_at_line_end when fstat calls it a character device, and also
-// when fstat cannot tell (standard output closed), so that the failure shows at once.
+// write_standard_output; flush_at_line_end when standard output is a character device,
+// and also when the platform cannot tell (standard output closed), so that the failure
+// shows at once.
 output_stream standard_output_stream();
 
 extern output_stream standard_output;

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "memory_bound.h"
+#include "platform_expectations.h"
 #include "run_program.h"
 #include "scratch_folder.h"
 
@@ -27,6 +31,10 @@ using solver::testing::run_result;
 using solver::testing::stderr_kind;
 using solver::testing::stdin_kind;
 using solver::testing::stdout_kind;
+using solver::testing::beyond_ascii;
+using solver::testing::DIRECTORY_AS_A_FILE;
+using solver::testing::PREFERRED_SEPARATOR;
+using solver::testing::text_stream;
 
 const std::string REPORT = "Runtime error 200 at 0002:003A.\r\n";  // an answer file holding the solver's report
 
@@ -34,7 +42,7 @@ class AdapterEndToEnd : public solver::testing::scratch_folder {
 protected:
     std::string directory(const std::string& name) {
         const std::string path = dir + "/" + name;
-        mkdir(path.c_str(), 0755);
+        std::filesystem::create_directory(path);
         return path;
     }
     std::string missing() const { return dir + "/no such file"; }
@@ -112,12 +120,12 @@ TEST_F(KattisEndToEnd, NoIntegerInTheAnswerIsAJudgeError) {
         for (const std::string answer : {"", "  \r\n", "x", REPORT.c_str()}) {
             const run_result r = kattis(output, answer);
             EXPECT_EQ(r.exit_status, 1) << "'" << output << "' '" << answer << "'";
-            EXPECT_EQ(r.errors, "No integer in solution file " + dir + "/ans\n");
+            EXPECT_EQ(r.errors, text_stream("No integer in solution file " + dir + "/ans\n"));
         }
     }
     const run_result r = kattis_file(directory("a directory"), "80");
     EXPECT_EQ(r.exit_status, 1);
-    EXPECT_EQ(r.errors, "Cannot read solution file " + dir + "/a directory\n");
+    EXPECT_EQ(r.errors, text_stream(DIRECTORY_AS_A_FILE + ("solution file " + dir) + "/a directory\n"));
 }
 
 // A judgemessage.txt left in the feedback directory (by an earlier run, or by the
@@ -168,13 +176,13 @@ TEST_F(KattisEndToEnd, AFeedbackDirectoryWithATrailingSlash) {
     directory("taken/judgemessage.txt");
     r = run(CHECKER_KATTIS_PATH, {missing(), ans, taken + "/"}, o);
     EXPECT_EQ(r.exit_status, 1);
-    EXPECT_EQ(r.errors, "Cannot write feedback file " + taken + "/judgemessage.txt\n");
+    EXPECT_EQ(r.errors, text_stream("Cannot write feedback file " + taken + "/judgemessage.txt\n"));
 }
 
 TEST_F(KattisEndToEnd, MissingAnswerFile) {
     const run_result r = kattis_file(missing(), "80");
     EXPECT_EQ(r.exit_status, 1);
-    EXPECT_EQ(r.errors, "Cannot open solution file " + missing() + "\n");
+    EXPECT_EQ(r.errors, text_stream("Cannot open solution file " + missing() + "\n"));
     EXPECT_EQ(judge_message(), "");
 }
 
@@ -186,7 +194,7 @@ TEST_F(KattisEndToEnd, ArgumentCount) {
         const run_result r = run(CHECKER_KATTIS_PATH, args, o);
         EXPECT_EQ(r.exit_status, 1) << args.size() << " arguments";
         EXPECT_EQ(r.errors,
-                  "Argument error (usage: checker-kattis input_file answer_file feedback_dir [arguments...] < output)\n");
+                  text_stream("Argument error (usage: checker-kattis input_file answer_file feedback_dir [arguments...] < output)\n"));
     }
     // Further arguments (validator flags such as case_sensitive) are ignored.
     run_options o;
@@ -195,24 +203,60 @@ TEST_F(KattisEndToEnd, ArgumentCount) {
     EXPECT_EQ(r.exit_status, 42);
 }
 
-TEST_F(KattisEndToEnd, AFeedbackDirectoryThatCannotBeWritten) {
-    const std::string ans = file("ans", "80");
-    auto expect_judge_error = [&](const std::string& feedback_dir, const std::string& message) {
+// The feedback directory as the judging system names it: with or without a trailing
+// separator, and on Windows with backslashes or slashes.
+TEST_F(KattisEndToEnd, FeedbackDirectoryWithEitherSeparator) {
+    const std::string ans = file("ans", "80"), fb = directory("feedback");
+    std::vector<std::string> names = {fb, fb + "/"};
+#ifdef _WIN32
+    for (const std::string& n : {fb + "\\", dir + "\\feedback", dir + "\\feedback\\"}) names.push_back(n);
+#endif
+    for (const std::string& name : names) {
+        std::remove((fb + "/judgemessage.txt").c_str());
+        run_options o;
+        o.input_bytes = "81";
+        const run_result r = run(CHECKER_KATTIS_PATH, {"in", ans, name}, o);
+        EXPECT_EQ(r.exit_status, 43) << name;
+        EXPECT_EQ(r.errors, "") << name;
+        feedback = fb;
+        EXPECT_EQ(judge_message(), "Wrogn output 81 80\n") << name;
+    }
+}
+
+class KattisFeedbackEndToEnd : public KattisEndToEnd {
+protected:
+    std::string ans;
+    void SetUp() override {
+        KattisEndToEnd::SetUp();
+        ans = file("ans", "80");
+    }
+    void expect_judge_error(const std::string& feedback_dir, const std::string& message) {
         run_options o;
         o.input_bytes = "80";
         const run_result r = run(CHECKER_KATTIS_PATH, {"in", ans, feedback_dir}, o);
         EXPECT_EQ(r.exit_status, 1) << feedback_dir;
-        EXPECT_EQ(r.errors, message + "\n") << feedback_dir;
-    };
+        EXPECT_EQ(r.errors, text_stream(message + "\n")) << feedback_dir;
+    }
+};
+
+TEST_F(KattisFeedbackEndToEnd, AFeedbackDirectoryThatCannotBeWritten) {
     const std::string not_a_dir = "Feedback directory is not a directory: ";
     expect_judge_error(missing(), not_a_dir + missing());
     expect_judge_error(ans, not_a_dir + ans);
     expect_judge_error("", not_a_dir);
-    // judgemessage.txt cannot be made: it is a directory, or the directory's file system
-    // takes no new files (even for root).
+    // judgemessage.txt cannot be made: it is a directory.
     const std::string taken = directory("taken");
     directory("taken/judgemessage.txt");
-    expect_judge_error(taken, "Cannot write feedback file " + taken + "/judgemessage.txt");
+    expect_judge_error(taken, "Cannot write feedback file " + taken + PREFERRED_SEPARATOR + "judgemessage.txt");
+}
+
+TEST_F(KattisFeedbackEndToEnd, AFileSystemThatRefusesTheFeedback) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the file systems that refuse a write here (/proc, /dev/full, a directory without write "
+                    "permission) have no counterpart a Windows test can make; the feedback file that is a "
+                    "directory tests the refused write";
+#else
+    // The directory's file system takes no new files (even for root).
     struct stat proc {};
     if (stat("/proc/self", &proc) == 0 && S_ISDIR(proc.st_mode))
         expect_judge_error("/proc/self", "Cannot write feedback file /proc/self/judgemessage.txt");
@@ -226,6 +270,7 @@ TEST_F(KattisEndToEnd, AFeedbackDirectoryThatCannotBeWritten) {
     const std::string read_only = directory("read-only");
     chmod(read_only.c_str(), 0555);
     if (geteuid() != 0) expect_judge_error(read_only, "Cannot write feedback file " + read_only + "/judgemessage.txt");
+#endif
 }
 
 TEST_F(KattisEndToEnd, OutputOnAPipe) {
@@ -246,9 +291,10 @@ TEST_F(KattisEndToEnd, OutputOnAPipe) {
     EXPECT_EQ(judge_message(), "Wrogn output 8000 80\n");
 }
 
-// 50 MB of digits through the pipe, against an answer of as many: bounded memory.
+// 50 MB of digits through the pipe (a 64th under Wine), against an answer of as many:
+// bounded memory.
 TEST_F(KattisEndToEnd, AHugeOutputOnAPipeInBoundedMemory) {
-    const uint64_t size = 50u << 20;
+    const uint64_t size = solver::testing::through_pipe(50u << 20);
     const std::string ans = file("ans", std::string(size, '9') + "\r\n");
     run_options o;
     o.input = stdin_kind::generated_pipe;
@@ -318,24 +364,24 @@ protected:
 TEST_F(TestlibEndToEnd, Equal) {
     const run_result r = testlib("80\n", " 80\r\n");
     EXPECT_EQ(r.exit_status, 0);
-    EXPECT_EQ(r.errors, "ok Correct solution\n");
+    EXPECT_EQ(r.errors, text_stream("ok Correct solution\n"));
     EXPECT_EQ(r.output, "");
 }
 
 TEST_F(TestlibEndToEnd, Different) {
     const run_result r = testlib("81", " 80\r\n");
     EXPECT_EQ(r.exit_status, 1);
-    EXPECT_EQ(r.errors, "wrong answer Wrogn output 81 80\n");
+    EXPECT_EQ(r.errors, text_stream("wrong answer Wrogn output 81 80\n"));
 }
 
 TEST_F(TestlibEndToEnd, NoIntegerInEitherFile) {
     run_result r = testlib("abc", "80");
     EXPECT_EQ(r.exit_status, 1);
-    EXPECT_EQ(r.errors, "wrong answer Wrogn output none 80\n");
+    EXPECT_EQ(r.errors, text_stream("wrong answer Wrogn output none 80\n"));
     for (const std::string output : {"80", ""}) {
         r = testlib(output, REPORT);
         EXPECT_EQ(r.exit_status, 3);
-        EXPECT_EQ(r.errors, "FAIL No integer in solution file " + dir + "/ans\n");
+        EXPECT_EQ(r.errors, text_stream("FAIL No integer in solution file " + dir + "/ans\n"));
     }
 }
 
@@ -343,16 +389,16 @@ TEST_F(TestlibEndToEnd, MissingFiles) {
     const std::string ans = file("ans", "80"), out = file("out", "80");
     run_result r = run(CHECKER_TESTLIB_PATH, {missing(), out, missing()});
     EXPECT_EQ(r.exit_status, 3);
-    EXPECT_EQ(r.errors, "FAIL Cannot open solution file " + missing() + "\n");
+    EXPECT_EQ(r.errors, text_stream("FAIL Cannot open solution file " + missing() + "\n"));
     r = run(CHECKER_TESTLIB_PATH, {missing(), missing(), missing()});  // the answer file's fault first
     EXPECT_EQ(r.exit_status, 3);
     // The contestant's output that cannot be opened or read: a wrong answer.
     r = run(CHECKER_TESTLIB_PATH, {missing(), missing(), ans});
     EXPECT_EQ(r.exit_status, 1);
-    EXPECT_EQ(r.errors, "wrong answer Cannot open output file " + missing() + "\n");
+    EXPECT_EQ(r.errors, text_stream("wrong answer Cannot open output file " + missing() + "\n"));
     r = run(CHECKER_TESTLIB_PATH, {missing(), dir, ans});
     EXPECT_EQ(r.exit_status, 1);
-    EXPECT_EQ(r.errors, "wrong answer Cannot read output file " + dir + "\n");
+    EXPECT_EQ(r.errors, text_stream("wrong answer " + (DIRECTORY_AS_A_FILE + ("output file " + dir)) + "\n"));
 }
 
 const std::string TESTLIB_USAGE =
@@ -374,7 +420,7 @@ TEST_F(TestlibEndToEnd, CommandLinesOfAnotherShape) {
          }) {
         const run_result r = run(CHECKER_TESTLIB_PATH, args);
         EXPECT_EQ(r.exit_status, 3) << args.size() << " arguments";
-        EXPECT_EQ(r.errors, TESTLIB_USAGE);
+        EXPECT_EQ(r.errors, text_stream(TESTLIB_USAGE));
         EXPECT_EQ(r.output, "");
     }
     EXPECT_EQ(slurp(f), "80");  // never taken for a report file
@@ -392,7 +438,7 @@ TEST_F(TestlibEndToEnd, TestsetAndGroupOptions) {
          }) {
         const run_result r = run(CHECKER_TESTLIB_PATH, args);
         EXPECT_EQ(r.exit_status, 1) << args[0] << " " << args[1] << " " << args[2];
-        EXPECT_EQ(r.errors, "wrong answer Wrogn output 81 80\n");
+        EXPECT_EQ(r.errors, text_stream("wrong answer Wrogn output 81 80\n"));
     }
     const std::string report = dir + "/report";
     const run_result r = run(CHECKER_TESTLIB_PATH, {"in", out, "--testset", "t", ans, report, "--group", "g", "-appes"});
@@ -429,7 +475,7 @@ TEST_F(TestlibEndToEnd, ReportFile) {
             if (!flag.empty()) args.push_back(flag);
             const run_result r = run(CHECKER_TESTLIB_PATH, args);
             EXPECT_EQ(r.exit_status, c.status) << c.message << " " << flag;
-            EXPECT_EQ(r.errors, "Report written to " + report + "\n");
+            EXPECT_EQ(r.errors, text_stream("Report written to " + report + "\n"));
             EXPECT_EQ(r.output, "");
             const std::string expected =
                 flag.empty() ? c.message + "\n" : XML_HEAD + c.outcome + "\">" + c.message + "</result>\n";
@@ -447,28 +493,33 @@ TEST_F(TestlibEndToEnd, ReportFile) {
 // the other bytes stay as they are.
 TEST_F(TestlibEndToEnd, TheXmlReportEscapesTheMessage) {
     const std::string ans = file("ans", "80"), report = dir + "/report";
-    const std::string name = dir + "/a<b>&\"c\t\x01\x1f\x7f\xc3\xa9 '";
+    const std::string name = dir + "/a<b>&\"c\t\x01\x1f\x7f" + beyond_ascii("\xc3\xa9") + " '";
     const run_result r = run(CHECKER_TESTLIB_PATH, {"in", name, ans, report, "-appes"});
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(slurp(report), XML_HEAD + "wrong-answer\">Cannot open output file " + dir +
-                                 "/a&lt;b&gt;&amp;&quot;c...\x7f\xc3\xa9 '</result>\n");
+                                 "/a&lt;b&gt;&amp;&quot;c...\x7f" + beyond_ascii("\xc3\xa9") + " '</result>\n");
 }
 
 // A report file that cannot be written is a judge failure, whatever the verdict: a
 // path into a missing directory, a directory, a symbolic link (never followed), a
 // FIFO (never waited on), a device, or a file in a directory that takes no new files.
+// On Windows the device is NUL; a symbolic link, a FIFO and a directory that takes no
+// new files are left out there (below).
 TEST_F(TestlibEndToEnd, AReportFileThatCannotBeWritten) {
     const std::string target = file("target", "kept");
+    std::vector<std::string> unwritable{missing() + "/report", directory("a directory"),
+                                        solver::testing::NULL_DEVICE};
+#ifndef _WIN32
     const std::string link = dir + "/link", fifo = dir + "/fifo";
     ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-    std::vector<std::string> unwritable{missing() + "/report", directory("a directory"), link, fifo};
-    if (access("/dev/null", W_OK) == 0) unwritable.push_back("/dev/null");
+    unwritable.insert(unwritable.end(), {link, fifo});
     struct stat proc {};
     if (stat("/proc/self", &proc) == 0 && S_ISDIR(proc.st_mode)) unwritable.push_back("/proc/self/report");
     const std::string read_only = directory("read-only");
     chmod(read_only.c_str(), 0555);
     if (geteuid() != 0) unwritable.push_back(read_only + "/report");  // root writes there all the same
+#endif
     const std::string ans = file("ans", "80");
     for (const std::string& report : unwritable) {
         for (const std::string output : {"80", "81"}) {
@@ -477,7 +528,7 @@ TEST_F(TestlibEndToEnd, AReportFileThatCannotBeWritten) {
                 if (!flag.empty()) args.push_back(flag);
                 const run_result r = run(CHECKER_TESTLIB_PATH, args);
                 EXPECT_EQ(r.exit_status, 3) << report;
-                EXPECT_EQ(r.errors, "FAIL Cannot write report file " + report + "\n");
+                EXPECT_EQ(r.errors, text_stream("FAIL Cannot write report file " + report + "\n"));
             }
         }
     }
@@ -511,20 +562,20 @@ protected:
 TEST_F(CmsEndToEnd, Equal) {
     const run_result r = cms("80\n", " 80\r\n");
     EXPECT_EQ(r.exit_status, 0);
-    EXPECT_EQ(r.output, "1.0\n");
-    EXPECT_EQ(r.errors, "translate:success\n");
+    EXPECT_EQ(r.output, text_stream("1.0\n"));
+    EXPECT_EQ(r.errors, text_stream("translate:success\n"));
 }
 
 // A wrong answer's mismatch goes to CMS's administrators on a second line.
 TEST_F(CmsEndToEnd, Different) {
     run_result r = cms("81", " 80\r\n");
     EXPECT_EQ(r.exit_status, 0);
-    EXPECT_EQ(r.output, "0.0\n");
-    EXPECT_EQ(r.errors, "translate:wrong\nADMIN_MESSAGE: Wrogn output 81 80\n");
+    EXPECT_EQ(r.output, text_stream("0.0\n"));
+    EXPECT_EQ(r.errors, text_stream("translate:wrong\nADMIN_MESSAGE: Wrogn output 81 80\n"));
     const std::string hundred(100, '7'), forty(40, '7');
     r = cms(hundred + "6", hundred + "7");
-    EXPECT_EQ(r.errors, "translate:wrong\nADMIN_MESSAGE: Wrogn output " + forty + "...[101 digits] " + forty +
-                            "...[101 digits] at digit 101: ...7777777777[6] vs ...7777777777[7]\n");
+    EXPECT_EQ(r.errors, text_stream("translate:wrong\nADMIN_MESSAGE: Wrogn output " + forty + "...[101 digits] " + forty +
+                            "...[101 digits] at digit 101: ...7777777777[6] vs ...7777777777[7]\n"));
 }
 
 // Further arguments, such as the task type's "batch" or "outputonly", are ignored.
@@ -537,9 +588,9 @@ TEST_F(CmsEndToEnd, FurtherArguments) {
             args.insert(args.end(), extra.begin(), extra.end());
             const run_result r = run(CHECKER_CMS_PATH, args);
             EXPECT_EQ(r.exit_status, 0) << extra[0];
-            EXPECT_EQ(r.output, outcome) << extra[0];
-            EXPECT_EQ(r.errors, output == "80" ? "translate:success\n"
-                                               : "translate:wrong\nADMIN_MESSAGE: Wrogn output 81 80\n");
+            EXPECT_EQ(r.output, text_stream(outcome)) << extra[0];
+            EXPECT_EQ(r.errors, text_stream(output == "80" ? "translate:success\n"
+                                               : "translate:wrong\nADMIN_MESSAGE: Wrogn output 81 80\n"));
         }
     }
 }
@@ -548,25 +599,26 @@ TEST_F(CmsEndToEnd, FurtherArguments) {
 // the bytes 7Fh to BFh, and a byte from C0h on would begin a character cut short.
 TEST_F(CmsEndToEnd, TheAdminMessageHoldsPrintableAsciiAlone) {
     const std::string ans = file("ans", "80");
-    const std::string name = dir + "/a\tb\r\n\x1b[1m\x7f\x80\xbf\xc3\xa9\xff~ \"<&>";
+    const std::string high = beyond_ascii("\x80\xbf\xc3\xa9\xff");
+    const std::string name = dir + "/a\tb\r\n\x1b[1m\x7f" + high + "~ \"<&>";
     const run_result r = run(CHECKER_CMS_PATH, {missing(), ans, name});
     EXPECT_EQ(r.exit_status, 0);
-    EXPECT_EQ(r.output, "0.0\n");
-    EXPECT_EQ(r.errors, "translate:wrong\nADMIN_MESSAGE: Cannot open output file " + dir +
-                            "/a.b...[1m......~ \"<&>\n");
+    EXPECT_EQ(r.output, text_stream("0.0\n"));
+    EXPECT_EQ(r.errors, text_stream("translate:wrong\nADMIN_MESSAGE: Cannot open output file " + dir + "/a.b...[1m." +
+                                    std::string(high.size(), '.') + "~ \"<&>\n"));
 }
 
 TEST_F(CmsEndToEnd, NoIntegerInEitherFile) {
     run_result r = cms(REPORT, "80");  // in the contestant's output: a wrong answer
     EXPECT_EQ(r.exit_status, 0);
-    EXPECT_EQ(r.output, "0.0\n");
-    EXPECT_EQ(r.errors, "translate:wrong\nADMIN_MESSAGE: Wrogn output none 80\n");
+    EXPECT_EQ(r.output, text_stream("0.0\n"));
+    EXPECT_EQ(r.errors, text_stream("translate:wrong\nADMIN_MESSAGE: Wrogn output none 80\n"));
     for (const std::string output : {"80", ""}) {
         r = cms(output, REPORT);  // in the correct output: a judge failure, no outcome
         EXPECT_EQ(r.exit_status, 1);
         EXPECT_EQ(r.signal, 0);
         EXPECT_EQ(r.output, "");
-        EXPECT_EQ(r.errors, "No integer in solution file " + dir + "/ans\n");
+        EXPECT_EQ(r.errors, text_stream("No integer in solution file " + dir + "/ans\n"));
     }
 }
 
@@ -575,13 +627,13 @@ TEST_F(CmsEndToEnd, MissingFiles) {
     run_result r = run(CHECKER_CMS_PATH, {missing(), missing(), out});
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.output, "");
-    EXPECT_EQ(r.errors, "Cannot open solution file " + missing() + "\n");
+    EXPECT_EQ(r.errors, text_stream("Cannot open solution file " + missing() + "\n"));
     for (const auto& [unreadable, message] : std::vector<std::pair<std::string, std::string>>{
-             {missing(), "Cannot open output file " + missing()}, {dir, "Cannot read output file " + dir}}) {
+             {missing(), "Cannot open output file " + missing()}, {dir, DIRECTORY_AS_A_FILE + ("output file " + dir)}}) {
         r = run(CHECKER_CMS_PATH, {missing(), ans, unreadable});
         EXPECT_EQ(r.exit_status, 0);
-        EXPECT_EQ(r.output, "0.0\n");
-        EXPECT_EQ(r.errors, "translate:wrong\nADMIN_MESSAGE: " + message + "\n");
+        EXPECT_EQ(r.output, text_stream("0.0\n"));
+        EXPECT_EQ(r.errors, text_stream("translate:wrong\nADMIN_MESSAGE: " + message + "\n"));
     }
 }
 
@@ -593,7 +645,7 @@ TEST_F(CmsEndToEnd, ArgumentCount) {
         EXPECT_EQ(r.signal, 0);
         EXPECT_EQ(r.output, "");
         EXPECT_EQ(r.errors,
-                  "Argument error (usage: checker-cms input_file correct_output contestant_output [arguments...])\n");
+                  text_stream("Argument error (usage: checker-cms input_file correct_output contestant_output [arguments...])\n"));
     }
 }
 
@@ -612,7 +664,7 @@ TEST_F(CmsEndToEnd, StandardStreamsWhoseReaderHasGone) {
     run_result r = cms("80", "80", o);
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exit_status, 0);
-    EXPECT_EQ(r.output, "1.0\n");
+    EXPECT_EQ(r.output, text_stream("1.0\n"));
     r = cms("80", "", o);
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exit_status, 1);
@@ -644,8 +696,8 @@ TEST_F(AdapterEndToEnd, TheSameVerdictOnLfAndCrLfAnswers) {
         {" 80", "80"}, {"  6", "6"}, {" -4", "-4"}, {"3125", "3125"}, {"12600000000000000000", "12600000000000000000"},
         {" 1.00000000000000004E+0036", "1"},
     };
-    const struct { const char* path; const char* accepted; } adapters[] = {
-        {CHECKER_KATTIS_PATH, "42|"}, {CHECKER_TESTLIB_PATH, "0|"}, {CHECKER_CMS_PATH, "0|1.0\n"}};
+    const struct { const char* path; std::string accepted; } adapters[] = {
+        {CHECKER_KATTIS_PATH, "42|"}, {CHECKER_TESTLIB_PATH, "0|"}, {CHECKER_CMS_PATH, text_stream("0|1.0\n")}};
     for (const auto& [adapter, accepted] : adapters) {
         for (const auto& a : answers) {
             const std::string i = a.integer;

@@ -5,10 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -52,11 +51,11 @@ TEST(CheckerCore, AReadThatFailsEndsTheValueAndIsRecorded) {
 }
 
 TEST(CheckerCore, AnOutputCutShortByAReadErrorIsAWrongAnswer) {
-    char name[] = "/tmp/checker-core-test-XXXXXX";
-    const int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, "12\n", 3), 3);
-    close(fd);
+    // An answer file of the system's temporary folder (this test links nothing of the
+    // solver's test support, whose helper makes one).
+    const std::string name = (std::filesystem::temp_directory_path() /
+                              ("checker-core-test-" + std::to_string(std::random_device{}()))).string();
+    std::ofstream(name, std::ios::binary) << "12\n";
     failing_buffer failing("12");
     std::istream output(&failing);
     const checker::judgement j = checker::judge(output, "output file o", name);
@@ -64,7 +63,7 @@ TEST(CheckerCore, AnOutputCutShortByAReadErrorIsAWrongAnswer) {
     EXPECT_EQ(j.message, "Cannot read output file o");
     std::istringstream good("12");
     EXPECT_EQ(checker::judge(good, "output file o", name).result, checker::outcome::accepted);
-    unlink(name);
+    std::filesystem::remove(name);
 }
 
 TEST(CheckerCore, TheDifferenceOfValuesAgreeingInTheirShownDigits) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "memory_bound.h"
+#include "platform_expectations.h"
 #include "run_program.h"
 #include "scratch_folder.h"
 
@@ -19,6 +20,7 @@ namespace {
 using solver::testing::run_options;
 using solver::testing::run_program;
 using solver::testing::run_result;
+using solver::testing::text_stream;
 using solver::testing::stdout_kind;
 
 class CheckerEndToEnd : public solver::testing::scratch_folder {
@@ -33,13 +35,14 @@ protected:
     }
 };
 
-const std::string CORRECT = "10\nCorrect solution \n";
-std::string wrong(const std::string& values) { return "0\nWrogn output \n" + values + "\n"; }
+// The checker's standard output is a text stream: CR LF line ends on Windows.
+const std::string CORRECT = text_stream("10\nCorrect solution \n");
+std::string wrong(const std::string& values) { return text_stream("0\nWrogn output \n" + values + "\n"); }
 
 TEST_F(CheckerEndToEnd, ArgumentCount) {
     for (const auto& args : std::vector<std::vector<std::string>>{{}, {"a", "b"}, {"a", "b", "c", "d"}}) {
         const run_result r = check(args);
-        EXPECT_EQ(r.output, "Argument error \n");
+        EXPECT_EQ(r.output, text_stream("Argument error \n"));
         EXPECT_EQ(r.exit_status, 0);
     }
 }
@@ -48,13 +51,29 @@ TEST_F(CheckerEndToEnd, FilesThatCannotBeOpened) {
     const std::string ans = file("ans", "5\n"), out = file("out", "5\n");
     const std::string gone = dir + "/no such file";
     run_result r = check({gone, gone, gone + "2"});
-    EXPECT_EQ(r.output, "0\nCannot open output file " + gone + "\n");
+    EXPECT_EQ(r.output, text_stream("0\nCannot open output file " + gone + "\n"));
     EXPECT_EQ(r.exit_status, 0);
     r = check({ans, out, gone});
-    EXPECT_EQ(r.output, "0\nCannot open solution file " + gone + "\n");
+    EXPECT_EQ(r.output, text_stream("0\nCannot open solution file " + gone + "\n"));
     EXPECT_EQ(r.exit_status, 0);
     r = check({gone, out, ans});  // the input file is never opened
     EXPECT_EQ(r.output, CORRECT);
+}
+
+// The names reach the checker as the command line gives them: a blank, a quote, a
+// backslash before the closing quote of a quoted argument (on Windows, where the
+// program splits its command line itself), or a wildcard are no part of any rule, and
+// a missing file's name comes back unchanged.
+TEST_F(CheckerEndToEnd, FileNamesAsTheCommandLineGivesThem) {
+    const std::string ans = file("ans", "5\n");
+    for (const char* name :
+         {"two  blanks", "a \"quoted\" name", "ends in a backslash\\", "*", "?.out", "%PATH%", "$HOME", "-", "a'b"}) {
+        const std::string gone = dir + "/" + name;
+        const run_result r = check({gone, gone, ans});
+        EXPECT_EQ(r.output, text_stream("0\nCannot open output file " + gone + "\n")) << name;
+    }
+    const std::string spaced = file("with blanks.out", " 5\r\n");
+    EXPECT_EQ(check({spaced, spaced, ans}).output, CORRECT);
 }
 
 // SIGPIPE is ignored: a standard output whose reader has gone before anything is
@@ -150,9 +169,12 @@ TEST_F(CheckerEndToEnd, TheSameFileAsOutputAndAnswer) {
     EXPECT_EQ(check({f, f, f}).output, CORRECT);
 }
 
+// POSIX opens a directory, which holds no integer; Windows cannot open it.
 TEST_F(CheckerEndToEnd, ADirectoryHoldsNoInteger) {
     const std::string ans = file("ans", "5\n");
-    EXPECT_EQ(check({dir, dir, ans}).output, wrong("none 5"));
+    EXPECT_EQ(check({dir, dir, ans}).output, solver::testing::DIRECTORY_OPENS_AS_A_FILE
+                                                 ? wrong("none 5")
+                                                 : text_stream("0\nCannot open output file " + dir + "\n"));
 }
 
 // 50 MB of digits, and 50 MB of blanks before a number: read through in bounded memory.

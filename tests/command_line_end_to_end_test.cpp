@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform_expectations.h"
 #include "project_version.h"
 #include "run_program.h"
 
@@ -20,6 +21,7 @@ using solver::testing::run_result;
 using solver::testing::stderr_kind;
 using solver::testing::stdin_kind;
 using solver::testing::stdout_kind;
+using solver::testing::text_stream;
 
 struct program {
     const char* name;
@@ -55,7 +57,7 @@ TEST(CommandLine, HelpAndVersion) {
         EXPECT_EQ(r.errors, "") << p.name;
         r = run(p.path, {"--version"}, closed_input);
         EXPECT_EQ(r.exit_status, 0) << p.name;
-        EXPECT_EQ(r.output, std::string(p.name) + " (derivative judge) " DERIVATIVE_JUDGE_VERSION "\n");
+        EXPECT_EQ(r.output, text_stream(std::string(p.name) + " (derivative judge) " DERIVATIVE_JUDGE_VERSION "\n"));
         EXPECT_EQ(r.errors, "") << p.name;
     }
 }
@@ -80,6 +82,7 @@ std::vector<std::string> front_end_commands() {
     std::vector<std::string> commands;
     bool listing = false;
     for (std::string line; std::getline(help, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();  // a text stream's CR LF on Windows
         if (line == "Commands:") {
             listing = true;
         } else if (listing && line.rfind("  ", 0) == 0) {
@@ -110,7 +113,7 @@ TEST(CommandLine, EveryCommandOfTheFrontEnd) {
         EXPECT_EQ(r.errors, "") << command;
         r = run(DERIVATIVE_JUDGE_PATH, {command, "--version"});
         EXPECT_EQ(r.exit_status, 0) << command;
-        EXPECT_EQ(r.output, name + " (derivative judge) " DERIVATIVE_JUDGE_VERSION "\n");
+        EXPECT_EQ(r.output, text_stream(name + " (derivative judge) " DERIVATIVE_JUDGE_VERSION "\n"));
         for (const std::string argument : {"--help", "--version"})
             EXPECT_EQ(run(DERIVATIVE_JUDGE_PATH, {command, argument}, full).exit_status, 1) << command << " " << argument;
         EXPECT_NE(page.str().find("\n.SS " + command + "\n"), std::string::npos)
@@ -128,13 +131,15 @@ struct other_case {
 // Only the one argument, spelt exactly so, is answered; every other command line
 // stays the program's: the solver reads its test, the checkers judge or refuse.
 TEST(CommandLine, EveryOtherCommandLineKeepsItsProtocol) {
-    const std::string testlib_usage =
+    // The solver's answer is bytes; every other text here is a text stream's.
+    const std::string testlib_usage = text_stream(
         "FAIL Argument error (usage: checker-testlib [--testset T] [--group G] input_file output_file answer_file "
-        "[report_file [-appes]])\n";
-    const std::string kattis_usage =
-        "Argument error (usage: checker-kattis input_file answer_file feedback_dir [arguments...] < output)\n";
-    const std::string cms_usage =
-        "Argument error (usage: checker-cms input_file correct_output contestant_output [arguments...])\n";
+        "[report_file [-appes]])\n");
+    const std::string kattis_usage = text_stream(
+        "Argument error (usage: checker-kattis input_file answer_file feedback_dir [arguments...] < output)\n");
+    const std::string cms_usage = text_stream(
+        "Argument error (usage: checker-cms input_file correct_output contestant_output [arguments...])\n");
+    const std::string argument_error = text_stream("Argument error \n");
     const std::vector<other_case> cases{
         {SOLVER_PATH, {"--help", "x"}, 0, " 80\r\n", ""},
         {SOLVER_PATH, {"--version", "--help"}, 0, " 80\r\n", ""},
@@ -142,20 +147,20 @@ TEST(CommandLine, EveryOtherCommandLineKeepsItsProtocol) {
         {SOLVER_PATH, {"--HELP"}, 0, " 80\r\n", ""},
         {SOLVER_PATH, {"help"}, 0, " 80\r\n", ""},
         {SOLVER_PATH, {""}, 0, " 80\r\n", ""},
-        {CHECKER_PATH, {"--help", "x"}, 0, "Argument error \n", ""},
-        {CHECKER_PATH, {"-v"}, 0, "Argument error \n", ""},
-        {CHECKER_PATH, {"--version="}, 0, "Argument error \n", ""},
-        {CHECKER_PATH, {"--version", "/no such file", "/no such answer"}, 0, "0\nCannot open output file /no such file\n",
-         ""},
+        {CHECKER_PATH, {"--help", "x"}, 0, argument_error, ""},
+        {CHECKER_PATH, {"-v"}, 0, argument_error, ""},
+        {CHECKER_PATH, {"--version="}, 0, argument_error, ""},
+        {CHECKER_PATH, {"--version", "/no such file", "/no such answer"}, 0,
+         text_stream("0\nCannot open output file /no such file\n"), ""},
         {CHECKER_TESTLIB_PATH, {"--help", "x"}, 3, "", testlib_usage},
         {CHECKER_TESTLIB_PATH, {"-help"}, 3, "", testlib_usage},
         {CHECKER_KATTIS_PATH, {"--version", "x"}, 1, "", kattis_usage},
         {CHECKER_KATTIS_PATH, {"--Help"}, 1, "", kattis_usage},
         {CHECKER_CMS_PATH, {"--help", "--version"}, 1, "", cms_usage},
         {CHECKER_CMS_PATH, {"-V"}, 1, "", cms_usage},
-        {VALIDATOR_PATH, {"-h"}, 2, "", "validator: unknown argument '-h'\nTry 'validator --help'.\n"},
+        {VALIDATOR_PATH, {"-h"}, 2, "", text_stream("validator: unknown argument '-h'\nTry 'validator --help'.\n")},
         {DERIVATIVE_JUDGE_PATH, {"generate", "--version", "--seed", "1"}, 2, "",
-         "derivative-judge generate: unknown argument '--version'\nTry 'derivative-judge generate --help'.\n"},
+         text_stream("derivative-judge generate: unknown argument '--version'\nTry 'derivative-judge generate --help'.\n")},
     };
     for (const other_case& c : cases) {
         run_options o;

@@ -13,6 +13,7 @@
 
 #include "generated_sets.h"
 #include "memory_bound.h"
+#include "platform_expectations.h"
 #include "run_program.h"
 #include "scratch_folder.h"
 
@@ -24,6 +25,7 @@ using solver::testing::run_program;
 using solver::testing::run_result;
 using solver::testing::stderr_kind;
 using solver::testing::stdin_kind;
+using solver::testing::text_stream;
 
 run_result run(const char* program, std::vector<std::string> arguments, const std::string& input = "") {
     run_options o;
@@ -56,7 +58,7 @@ TEST(ValidatorEndToEnd, StatusAndReason) {
     for (const auto& c : cases) {
         const run_result r = validate(c.input, c.flags);
         EXPECT_EQ(r.exit_status, c.status) << c.input;
-        EXPECT_EQ(r.errors, c.errors) << c.input;
+        EXPECT_EQ(r.errors, text_stream(c.errors)) << c.input;
         EXPECT_EQ(r.output, "") << c.input;
     }
 }
@@ -90,8 +92,8 @@ TEST(ValidatorEndToEnd, TwoHundredMegabytesOfDigits) {
     o.errors = stderr_kind::pipe;
     const run_result r = run_program(VALIDATOR_PATH, o);
     EXPECT_EQ(r.exit_status, 43);
-    EXPECT_EQ(r.errors,
-              "line 1, column 65: x has more than 64 bytes; the solver's reader takes at most 64 for x and would split it\n");
+    EXPECT_EQ(r.errors, text_stream("line 1, column 65: x has more than 64 bytes; the solver's reader takes at most 64 "
+                                    "for x and would split it\n"));
     EXPECT_LT(r.peak_rss_kib, solver::testing::RSS_BOUND_KIB);
 }
 
@@ -102,7 +104,8 @@ TEST(ValidatorEndToEnd, StandardInputThatCannotBeRead) {
     o.errors = stderr_kind::pipe;
     const run_result r = run_program(VALIDATOR_PATH, o);
     EXPECT_EQ(r.exit_status, 43);
-    EXPECT_EQ(r.errors, "standard input cannot be read: Is a directory\n");
+    EXPECT_EQ(r.errors,
+              text_stream(std::string("standard input cannot be read: ") + solver::testing::DIRECTORY_READ_ERROR + "\n"));
 }
 
 class GenerateEndToEnd : public solver::testing::scratch_folder {
@@ -137,7 +140,7 @@ TEST_F(GenerateEndToEnd, OneSeedTheSameFilesAnotherSeedOthers) {
         const run_result r = generate(with_cheap_bounds({"--seed", seed, "--out", out}));
         EXPECT_EQ(r.exit_status, 0) << r.errors;
         EXPECT_EQ(r.errors, "");
-        EXPECT_EQ(r.output, std::to_string(SET_SIZE) + " tests in " + out + "\n");
+        EXPECT_EQ(r.output, text_stream(std::to_string(SET_SIZE) + " tests in " + out + "\n"));
     }
     const auto files = files_in(a);
     EXPECT_EQ(files.size(), SET_SIZE);
@@ -157,9 +160,9 @@ TEST_F(GenerateEndToEnd, NothingOfTheOrganisersIsOverwritten) {
     file("tests/001-sample.in", "my own test\n");
     const run_result r = generate({"--seed", "1", "--count", "1", "--out", out});
     EXPECT_EQ(r.exit_status, 1);
-    EXPECT_EQ(r.errors, "derivative-judge generate: " + out +
-                            " already holds tests (001-sample.in); the generator writes only into a directory "
-                            "without .in files\n");
+    EXPECT_EQ(r.errors, text_stream("derivative-judge generate: " + out +
+                                    " already holds tests (001-sample.in); the generator writes only into a directory "
+                                    "without .in files\n"));
     EXPECT_EQ(files_in(out), (std::map<std::string, std::string>{{"001-sample.in", "my own test\n"}}));
 
     const std::string plain = file("plain", "x");
@@ -173,7 +176,8 @@ TEST_F(GenerateEndToEnd, BoundsTheClassesCannotMeet) {
     const run_result r = generate({"--seed", "3", "--count", "13", "--integer", "--max-candidates", "3000000",
                                    "--crlf", "--out", integer});
     EXPECT_EQ(r.exit_status, 0);
-    EXPECT_EQ(r.errors, "derivative-judge generate: tolerance: 0 of 1 tests: --integer leaves x no fraction\n");
+    EXPECT_EQ(r.errors,
+              text_stream("derivative-judge generate: tolerance: 0 of 1 tests: --integer leaves x no fraction\n"));
     const auto files = files_in(integer);
     EXPECT_EQ(files.size(), 12u);
     for (const auto& [name, bytes] : files)
@@ -183,7 +187,8 @@ TEST_F(GenerateEndToEnd, BoundsTheClassesCannotMeet) {
     const std::string none = dir + "/none";
     const run_result empty = generate({"--seed", "3", "--n-min", "1", "--n-max", "3", "--x-max", "0", "--out", none});
     EXPECT_EQ(empty.exit_status, 1);
-    EXPECT_NE(empty.errors.find("derivative-judge generate: no test within the bounds; nothing written\n"), std::string::npos);
+    EXPECT_NE(empty.errors.find(text_stream("derivative-judge generate: no test within the bounds; nothing written\n")),
+              std::string::npos);
     EXPECT_FALSE(fs::exists(none));
 }
 
@@ -230,6 +235,29 @@ TEST_F(GenerateEndToEnd, TheDefaultSetFailsTheDoubleSolution) {
     }
     EXPECT_NE(failed, "");
     EXPECT_NE(failed.find("-double.in"), std::string::npos) << failed << " fails it before the double class";
+}
+
+}  // namespace
+
+namespace {
+
+// The Windows build leaves package, verify and path out: each says so, with status 1,
+// and makes nothing.
+TEST(DerivativeJudgeOnWindows, ThePackageCommandsSayTheyAreLeftOut) {
+    if (!solver::testing::WINDOWS) GTEST_SKIP() << "the packages are made here; their own tests run";
+    const std::string out = solver::testing::make_scratch_directory() + "/package";
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"package", "--format", "kattis", "--seed", "1", "--out", out}, {"verify", out}, {"path", "solver"}}) {
+        const run_result r = run(DERIVATIVE_JUDGE_PATH, args);
+        EXPECT_EQ(r.exit_status, 1) << args[0];
+        EXPECT_EQ(r.output, "") << args[0];
+        EXPECT_EQ(r.errors, text_stream("derivative-judge " + args[0] +
+                                        " is not in the Windows build: the packages are for judging systems that "
+                                        "run on Linux and ship the Linux build's programs; run derivative-judge " +
+                                        args[0] + " of the Linux build.\n"));
+    }
+    EXPECT_FALSE(fs::exists(out));
+    solver::testing::remove_scratch_directory(fs::path(out).parent_path().string());
 }
 
 }  // namespace

@@ -127,13 +127,16 @@ protected:
     static run_result verify(const std::string& path) { return judge({"verify", path}); }
 };
 
-// The shipped sources: every .cpp and .h of the solver with the project's version
-// header, and the double solution.
+// The shipped sources: every .cpp (but the Windows siblings) and .h of the solver
+// with the project's version header, and the double solution.
 std::set<std::string> shipped_sources() {
     std::set<std::string> names{"submissions/accepted/solver/project_version.h"};
+    // The program as a Linux judge compiles it: every source but the Windows siblings
+    // of the platform's parts.
     for (const auto& e : fs::directory_iterator(SOLVER_SOURCE_DIR)) {
-        const std::string ext = e.path().extension().string();
-        if (ext == ".cpp" || ext == ".h") names.insert("submissions/accepted/solver/" + e.path().filename().string());
+        const std::string ext = e.path().extension().string(), name = e.path().filename().string();
+        if ((ext == ".cpp" && !name.ends_with("_windows.cpp")) || ext == ".h")
+            names.insert("submissions/accepted/solver/" + name);
     }
     names.insert("submissions/wrong_answer/double/double_solution.cpp");
     names.insert("submissions/wrong_answer/double/double_solution.h");

@@ -16,6 +16,7 @@
 #include "code_locations.h"
 #include "derive.h"
 #include "fault_capture.h"
+#include "platform_expectations.h"
 #include "run_program.h"
 #include "termination.h"
 
@@ -180,8 +181,10 @@ const located_scenario SCENARIOS[] = {
     {"x beyond the double range", solving("1e400 3\r\n"), fault(205, fp::narrow_x), fault(205, fp::narrow_x)},
     {"a malformed x", solving("abc 3\r\n"), fault(106, fp::check_input), fault(106, fp::check_input)},
     {"n beyond 32 bits", solving("6 2147483648\r\n"), fault(106, fp::check_input), fault(106, fp::check_input)},
-    {"standard input a directory", solving(stdin_kind::path, "/"), fault(21, fp::check_input), fault(21, fp::check_input)},
-    {"standard input closed", solving(stdin_kind::closed), fault(9, fp::check_input), fault(9, fp::check_input)},
+    {"standard input a directory", solving(stdin_kind::path, "/"), fault(testing::READ_OF_A_DIRECTORY, fp::check_input),
+     fault(testing::READ_OF_A_DIRECTORY, fp::check_input)},
+    {"standard input closed", solving(stdin_kind::closed), fault(testing::STREAM_NOT_OPEN, fp::check_input),
+     fault(testing::STREAM_NOT_OPEN, fp::check_input)},
     // 770 - (32 + 512) = 226 bytes left: enough under the unit's stack limit (0), too
     // few under the emulator's (230). 3 has no divisor, so derive calls nothing more.
     {"derive entered with 770 bytes free", in_process([] { return derive(3, 770); }), std::nullopt,

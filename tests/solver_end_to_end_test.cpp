@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cctype>
@@ -15,6 +13,7 @@
 
 #include "emulator.h"
 #include "memory_bound.h"
+#include "platform_expectations.h"
 #include "run_program.h"
 
 namespace {
@@ -24,6 +23,7 @@ using solver::testing::run_program;
 using solver::testing::run_result;
 using solver::testing::stdin_kind;
 using solver::testing::stdout_kind;
+using namespace solver::testing;  // the platform's expected error numbers
 
 run_result solve(const std::string& input, std::vector<std::string> environment = {}) {
     run_options o;
@@ -155,7 +155,7 @@ TEST(SolverEndToEnd, ArithmeticModeFromTheEnvironment) {
 }
 
 TEST(SolverEndToEnd, TheFirstEntryNamed87Decides) {
-#if SOLVER_TEST_EMULATED
+#if SOLVER_TEST_EMULATED && !defined(_WIN32)
     GTEST_SKIP() << "qemu-user hands the program only the last of two environment entries with the same "
                     "name; ArithmeticMode.ChosenByTheFirstEntryNamed87 tests the rule in-process";
 #endif
@@ -175,38 +175,43 @@ TEST(SolverEndToEnd, StandardInputADirectoryOrClosed) {
     run_options dir;
     dir.input = stdin_kind::path;
     dir.input_path = "/";
-    expect_report(run_program(SOLVER_PATH, dir), EISDIR, "directory");
+    expect_report(run_program(SOLVER_PATH, dir), READ_OF_A_DIRECTORY, "directory");
     run_options closed;
     closed.input = stdin_kind::closed;
-    expect_report(run_program(SOLVER_PATH, closed), EBADF, "closed");
+    expect_report(run_program(SOLVER_PATH, closed), STREAM_NOT_OPEN, "closed");
 }
 
 TEST(SolverEndToEnd, StandardOutputAFullDevice) {
     // A character device: the line end hands the line over, the write fails with
-    // ENOSPC and check_io stops the run; the report cannot be written either.
+    // ENOSPC (on Windows ERROR_DISK_FULL) and check_io stops the run; the report cannot
+    // be written either.
+    if (!std::ofstream("/dev/full"))
+        GTEST_SKIP() << "no full device: Windows itself has none (under Wine it is the host's /dev/full, a "
+                        "character device of Wine's); the closed pipe and the terminal that refuses the write "
+                        "test the lost write";
     run_options o;
     o.input_bytes = "12 3\r\n";
     o.output = stdout_kind::path;
     o.output_path = "/dev/full";
-    EXPECT_EQ(run_program(SOLVER_PATH, o).exit_status, ENOSPC);
+    EXPECT_EQ(run_program(SOLVER_PATH, o).exit_status, DEVICE_FULL);
 }
 
 TEST(SolverEndToEnd, StandardOutputAPipeClosedAtTheFarEnd) {
     // Not a character device: the line goes out when the program stops; the lost line
-    // is a run-time error with EPIPE, never a success.
+    // is a run-time error with EPIPE (on Windows ERROR_NO_DATA), never a success.
     run_options o;
     o.input_bytes = "12 3\r\n";
     o.output = stdout_kind::closed_pipe;
     const run_result r = run_program(SOLVER_PATH, o);
     EXPECT_EQ(r.signal, 0) << "SIGPIPE is ignored";
-    EXPECT_EQ(r.exit_status, EPIPE);
+    EXPECT_EQ(r.exit_status, PIPE_WITHOUT_READER);
 }
 
 TEST(SolverEndToEnd, StandardOutputClosed) {
     run_options o;
     o.input_bytes = "12 3\r\n";
     o.output = stdout_kind::closed;
-    EXPECT_EQ(run_program(SOLVER_PATH, o).exit_status, EBADF);
+    EXPECT_EQ(run_program(SOLVER_PATH, o).exit_status, STREAM_NOT_OPEN);
 }
 
 std::string file_bytes(const std::string& path) {
@@ -219,16 +224,13 @@ std::string file_bytes(const std::string& path) {
 // Runs the solver on `input` with standard output an empty regular file; returns the
 // file's bytes after the run.
 std::string solve_into_file(const std::string& input, run_options o, run_result& r) {
-    char name[] = "/tmp/solver-test-output-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0) return "mkstemp failed";
-    close(fd);
+    const std::string name = solver::testing::temporary_file_with("");
     o.input_bytes = input;
     o.output = stdout_kind::path;
     o.output_path = name;
     r = run_program(SOLVER_PATH, o);
     const std::string bytes = file_bytes(name);
-    unlink(name);
+    std::remove(name.c_str());
     return bytes;
 }
 
@@ -250,6 +252,10 @@ TEST(SolverEndToEnd, AFileSizeLimitIsAWriteErrorNotADeathBySignal) {
     // Judging systems limit the output's size. With SIGXFSZ at its default action a
     // write beyond the limit would kill the solver without a report; the lost answer
     // must instead end the run with EFBIG, like a full disk.
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file-size limit of a process; the full device and the closed pipe test the "
+                    "lost final write";
+#endif
     run_options o;
     o.file_size_limit = 0;
     run_result r;
@@ -267,6 +273,37 @@ TEST(SolverEndToEnd, StandardOutputATerminal) {
     EXPECT_EQ(ok.output, " 80\r\n");
     o.input_bytes = "0.5 1\r\n";
     expect_report(run_program(SOLVER_PATH, o), 200, "terminal");
+}
+
+// The platform's answer to whether standard output is a character device: a terminal
+// (on Windows a console) and the null device are; a file and a pipe are not; a stream
+// that is not open cannot tell, which counts as one.
+TEST(SolverEndToEnd, TheCharacterDeviceQuestion) {
+    const std::string file = solver::testing::temporary_file_with("");
+    const struct { stdout_kind kind; std::string path; int character_device; } cases[] = {
+        {stdout_kind::pseudo_terminal, "", 1}, {stdout_kind::path, NULL_DEVICE, 1}, {stdout_kind::closed, "", 1},
+        {stdout_kind::path, file, 0},          {stdout_kind::pipe, "", 0},
+    };
+    for (const auto& c : cases) {
+        run_options o;
+        o.arguments = {"character-device", "-"};
+        o.output = c.kind;
+        o.output_path = c.path;
+        EXPECT_EQ(run_program(TERMINATION_DRIVER_PATH, o).exit_status, c.character_device)
+            << int(c.kind) << " " << c.path;
+    }
+    std::remove(file.c_str());
+}
+
+TEST(SolverEndToEnd, StandardOutputATerminalThatRefusesTheWrite) {
+    // A character device: the line's own write fails, check_io stops the run with the
+    // write's error number, and the report cannot be written either.
+    run_options o;
+    o.input_bytes = "12 3\r\n";
+    o.output = stdout_kind::read_only_terminal;
+    const run_result r = run_program(SOLVER_PATH, o);
+    EXPECT_EQ(r.exit_status, TERMINAL_NOT_WRITABLE);
+    EXPECT_EQ(r.output, "");
 }
 
 TEST(SolverEndToEnd, InterruptEndsWith255AndNoReport) {
@@ -329,13 +366,13 @@ TEST(TerminationEndToEnd, InterruptWritesWhatIsBufferedExactlyOnce) {
 
 namespace {
 
-// A gigabyte of blanks, made as the solver reads it: read through in constant memory,
-// and answered as an empty input.
+// A gigabyte of blanks (a 64th of it under Wine), made as the solver reads it: read
+// through in constant memory, and answered as an empty input.
 TEST(SolverHostileInput, AGigabyteOfBlanks) {
     run_options o;
     o.input = stdin_kind::generated_pipe;
     o.generated_pattern = std::string(64, ' ') + "\t\r\n" + std::string(61, ' ');
-    o.generated_repeats = (uint64_t{1} << 30) / o.generated_pattern.size();
+    o.generated_repeats = solver::testing::through_pipe(uint64_t{1} << 30) / o.generated_pattern.size();
     const run_result r = run_program(SOLVER_PATH, o);
     EXPECT_EQ(r.output, "  0\r\n");
     EXPECT_EQ(r.exit_status, 0);

@@ -14,23 +14,32 @@
 # the build directory; -DPROGRAMS_DIR: JUDGE_PROGRAMS_INSTALL_DIR; -DZIP: whether
 # derivative-judge writes zip archives; -DEMULATOR: the command line that runs the
 # target's programs (CMAKE_CROSSCOMPILING_EMULATOR), empty natively; -DWORK: a
-# scratch directory.
+# scratch directory; -DWINDOWS_PROGRAMS=ON for Windows programs, with -DOBJDUMP,
+# objdump of the target's binutils, which lists the DLLs a program needs.
 
 function(fail message)
   message(FATAL_ERROR "${message}")
 endfunction()
 
-if(NOT READELF)
+# A Windows program needs the system's DLLs, but none of the compiler's run-time (the
+# lib*.dll of libstdc++, libgcc and winpthread), which a judge does not have.
+if(WINDOWS_PROGRAMS)
+  set(reader "${OBJDUMP}" -p)
+  set(dynamic_pattern "DLL Name: lib[^\n]*")
+elseif(READELF)
+  set(reader "${READELF}" -l -d -W)
+  set(dynamic_pattern "[^\n]*(INTERP|\\(NEEDED\\))[^\n]*")
+else()
   fail("readelf not found (binutils); it tells whether a program is linked statically")
 endif()
 # derivative-judge is the organiser's program, which runs outside any sandbox: with
 # libzip, which Debian has as a shared library only, it links dynamically.
 foreach(program IN ITEMS "${SOLVER}" "${CHECKER}" "${KATTIS}" "${TESTLIB}" "${CMS}" "${VALIDATOR}")
-  execute_process(COMMAND "${READELF}" -l -d -W "${program}" OUTPUT_VARIABLE headers RESULT_VARIABLE status)
+  execute_process(COMMAND ${reader} "${program}" OUTPUT_VARIABLE headers RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
-    fail("${READELF} cannot read ${program}")
+    fail("${reader} cannot read ${program}")
   endif()
-  string(REGEX MATCHALL "[^\n]*(INTERP|\\(NEEDED\\))[^\n]*" dynamic "${headers}")
+  string(REGEX MATCHALL "${dynamic_pattern}" dynamic "${headers}")
   if(dynamic)
     list(JOIN dynamic "\n" dynamic)
     fail("${program} is not linked statically:\n${dynamic}")
@@ -69,7 +78,9 @@ if(NOT status EQUAL 207 OR different)
   fail("solver < zero.in (0 1): status ${status}, output ${got} (hex)")
 endif()
 
-# check(EXPECTED_STATUS EXPECTED_STDOUT program arguments...)
+# check(EXPECTED_STATUS EXPECTED_STDOUT program arguments...). The output variable has
+# its CR LF as LF (execute_process does so), so that a Windows checker's text stream
+# reads as on POSIX.
 function(check expected_status expected_output)
   execute_process(COMMAND ${EMULATOR} ${ARGN} OUTPUT_VARIABLE output RESULT_VARIABLE status)
   if(NOT status STREQUAL expected_status OR NOT output STREQUAL expected_output)
@@ -101,7 +112,11 @@ if(NOT status EQUAL 0 OR NOT generated STREQUAL "12 3\n")
 endif()
 
 # The installed layout: derivative-judge in bin/, the judging programs in
-# PROGRAMS_DIR, where the installed derivative-judge finds them to make packages.
+# PROGRAMS_DIR, where the installed derivative-judge finds them to make packages. A
+# Windows derivative-judge makes no packages (organiser/CMakeLists.txt).
+if(WINDOWS_PROGRAMS)
+  return()
+endif()
 set(prefix "${WORK}/prefix")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${prefix}" OUTPUT_QUIET RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

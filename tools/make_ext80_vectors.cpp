@@ -9,6 +9,11 @@
 // halfway point of the 64-bit grid (a division or a square root can never land on
 // one exactly).
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -483,6 +488,9 @@ void comparisons() {
 }  // namespace
 
 int main() {
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);  // the table's lines end in LF here too, as committed
+#endif
     binary_operations();
     unary_operations();
     conversions();

@@ -1,8 +1,11 @@
 #pragma once
 // The peak resident memory that a program reading a huge input may reach: a few MiB
 // of its own; under the sanitizers their shadow memory counts as well, and under an
-// emulator the emulator's own as the child's (qemu-user takes some 16 MiB; the bound
-// allows it twice that).
+// emulator the emulator's own as the child's (qemu-user takes some 16 MiB, and the
+// bound allows it twice that; Wine some 8, the bound half that again). And the size of
+// such an input where it goes through a pipe.
+
+#include <cstdint>
 
 #include "emulator.h"
 
@@ -10,10 +13,18 @@ namespace solver::testing {
 
 #if SOLVER_SANITIZED
 inline constexpr long RSS_BOUND_KIB = 256 * 1024;
+#elif SOLVER_TEST_SLOW_PIPES
+inline constexpr long RSS_BOUND_KIB = (16 + 8) * 1024;
 #elif SOLVER_TEST_EMULATED
 inline constexpr long RSS_BOUND_KIB = (16 + 32) * 1024;
 #else
 inline constexpr long RSS_BOUND_KIB = 16 * 1024;
 #endif
+
+// As many bytes as asked, but a 64th of them where pipes are slow: Wine's carry some
+// 2.5 MB/s, where a gigabyte would take seven minutes. A 64th of a gigabyte still
+// exceeds Wine's bound when kept; a 64th of less tests the reading of a long pipe,
+// and leaves the bound to the native run.
+constexpr uint64_t through_pipe(uint64_t bytes) { return SOLVER_TEST_SLOW_PIPES ? bytes / 64 : bytes; }
 
 }  // namespace solver::testing

@@ -1,12 +1,13 @@
 #pragma once
-// A fixture whose test gets a fresh folder under /tmp for the files it makes, removed
-// afterwards with everything in it (read-only parts included).
+// A fixture whose test gets a fresh folder in the system's temporary folder for the
+// files it makes, removed afterwards with everything in it (read-only parts included).
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
+
+#include "run_program.h"
 
 namespace solver::testing {
 
@@ -14,12 +15,8 @@ class scratch_folder : public ::testing::Test {
 protected:
     std::string dir;
 
-    void SetUp() override {
-        char name[] = "/tmp/judge-test-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-    }
-    void TearDown() override { std::system(("chmod -R u+w '" + dir + "'; rm -rf '" + dir + "'").c_str()); }
+    void SetUp() override { dir = make_scratch_directory(); }
+    void TearDown() override { remove_scratch_directory(dir); }
 
     // A file of the folder holding `content`; its path.
     std::string file(const std::string& name, const std::string& content) {

@@ -15,25 +15,13 @@
 #include <thread>
 
 #include "emulator.h"
+#include "generated_input.h"
 
 namespace solver::testing {
 
 namespace {
 
 void fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + std::strerror(errno)); }
-
-std::string temporary_file_with(const std::string& bytes) {
-    char name[] = "/tmp/solver-test-input-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0) fail("mkstemp");
-    for (size_t done = 0; done < bytes.size();) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) fail("write");
-        done += size_t(n);
-    }
-    close(fd);
-    return name;
-}
 
 }  // namespace
 
@@ -43,10 +31,12 @@ run_result run_program(const std::string& program, const run_options& options) {
         options.input == stdin_kind::bytes ? temporary_file_with(options.input_bytes) : std::string();
 
     int out[2] = {-1, -1};  // [read end, write end] of the child's standard output
-    if (options.output == stdout_kind::pseudo_terminal) {
+    const bool terminal =
+        options.output == stdout_kind::pseudo_terminal || options.output == stdout_kind::read_only_terminal;
+    if (terminal) {
         out[0] = posix_openpt(O_RDWR | O_NOCTTY);
         if (out[0] < 0 || grantpt(out[0]) != 0 || unlockpt(out[0]) != 0) fail("posix_openpt");
-        out[1] = open(ptsname(out[0]), O_RDWR | O_NOCTTY);
+        out[1] = open(ptsname(out[0]), (options.output == stdout_kind::pseudo_terminal ? O_RDWR : O_RDONLY) | O_NOCTTY);
         if (out[1] < 0) fail("open pts");
         termios raw{};
         tcgetattr(out[1], &raw);
@@ -142,15 +132,7 @@ run_result run_program(const std::string& program, const run_options& options) {
                 }
                 return true;
             };
-            std::string block;
-            while (block.size() < (1u << 16)) block += options.generated_pattern;
-            const uint64_t per_block = block.size() / options.generated_pattern.size();
-            bool open = put(options.input_bytes);
-            for (uint64_t left = options.generated_repeats; open && left > 0;) {
-                const uint64_t n = left < per_block ? left : per_block;
-                open = put(n == per_block ? block : block.substr(0, n * options.generated_pattern.size()));
-                left -= n;
-            }
+            send_generated_input(options, put);
             close(fd);
         });
         silent[1] = -1;
@@ -183,7 +165,7 @@ run_result run_program(const std::string& program, const run_options& options) {
                     if (n > 0) {
                         (is_out ? result.output : result.errors).append(buffer, size_t(n));
                         got = true;
-                    } else if (!is_out || options.output != stdout_kind::pseudo_terminal || n == 0) {
+                    } else if (!is_out || !terminal || n == 0) {
                         close(p[i].fd);
                         (is_out ? out[0] : err[0]) = -1;
                     }
@@ -219,6 +201,30 @@ run_result run_program(const std::string& program, const run_options& options) {
     if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     return result;
+}
+
+std::string temporary_file_with(const std::string& bytes) {
+    char name[] = "/tmp/solver-test-file-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) fail("mkstemp");
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) fail("write");
+        done += size_t(n);
+    }
+    close(fd);
+    return name;
+}
+
+std::string make_scratch_directory() {
+    char name[] = "/tmp/judge-test-XXXXXX";
+    if (!mkdtemp(name)) fail("mkdtemp");
+    return name;
+}
+
+void remove_scratch_directory(const std::string& dir) {
+    // A failure leaves litter in the temporary folder, never a failed test.
+    [[maybe_unused]] const int status = std::system(("chmod -R u+w '" + dir + "'; rm -rf '" + dir + "'").c_str());
 }
 
 }  // namespace solver::testing

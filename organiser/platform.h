@@ -1,0 +1,13 @@
+#pragma once
+// What the organisers' programs ask of the platform: the validator's standard input
+// as the bytes a test holds.
+//
+// platform_posix.cpp: nothing to ask, the C library's streams take bytes as they are.
+// platform_windows.cpp: the C run-time's standard input in binary mode, where text
+// mode would turn CR LF into LF and end the input at the byte 1Ah.
+
+namespace organiser {
+
+void read_standard_input_as_bytes();
+
+}  // namespace organiser

@@ -1,0 +1,7 @@
+#include "platform.h"
+
+namespace organiser {
+
+void read_standard_input_as_bytes() {}
+
+}  // namespace organiser
