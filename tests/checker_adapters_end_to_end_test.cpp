@@ -291,7 +291,7 @@ TEST_F(KattisEndToEnd, OutputOnAPipe) {
     EXPECT_EQ(judge_message(), "Wrogn output 8000 80\n");
 }
 
-// 50 MB of digits through the pipe (a 64th under Wine), against an answer of as many:
+// 50 MB of digits through the pipe (less where a pipe is slow), against an answer of as many:
 // bounded memory.
 TEST_F(KattisEndToEnd, AHugeOutputOnAPipeInBoundedMemory) {
     const uint64_t size = solver::testing::through_pipe(50u << 20);

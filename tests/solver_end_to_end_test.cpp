@@ -366,7 +366,7 @@ TEST(TerminationEndToEnd, InterruptWritesWhatIsBufferedExactlyOnce) {
 
 namespace {
 
-// A gigabyte of blanks (a 64th of it under Wine), made as the solver reads it: read
+// A gigabyte of blanks (less where a pipe is slow), made as the solver reads it: read
 // through in constant memory, and answered as an empty input.
 TEST(SolverHostileInput, AGigabyteOfBlanks) {
     run_options o;

@@ -21,10 +21,20 @@ inline constexpr long RSS_BOUND_KIB = (16 + 32) * 1024;
 inline constexpr long RSS_BOUND_KIB = 16 * 1024;
 #endif
 
-// As many bytes as asked, but a 64th of them where pipes are slow: Wine's carry some
-// 2.5 MB/s, where a gigabyte would take seven minutes. A 64th of a gigabyte still
-// exceeds Wine's bound when kept; a 64th of less tests the reading of a long pipe,
-// and leaves the bound to the native run.
-constexpr uint64_t through_pipe(uint64_t bytes) { return SOLVER_TEST_SLOW_PIPES ? bytes / 64 : bytes; }
+// As many bytes as asked where the programs run natively, fewer where each byte
+// through a pipe costs more: a 64th under Wine, whose pipes carry some 2.5 MB/s (a
+// gigabyte would take seven minutes); a 16th under qemu-user, which emulates every one
+// of the solver's reads of 128 bytes; a half under the sanitizers, which check every
+// byte that is read. A gigabyte so cut still exceeds the bound above when kept; a cut
+// of less tests the reading of a long pipe, and leaves the bound to the native run.
+constexpr uint64_t through_pipe(uint64_t bytes) {
+    if (SOLVER_TEST_SLOW_PIPES) return bytes / 64;
+    if (SOLVER_TEST_EMULATED) return bytes / 16;
+#if SOLVER_SANITIZED
+    return bytes / 2;
+#else
+    return bytes;
+#endif
+}
 
 }  // namespace solver::testing
