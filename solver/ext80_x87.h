@@ -167,10 +167,17 @@ inline ext80 ext_div(ext80 a, ext80 b) {
     return detail::overflow_checked(r, a.value, b.value);
 }
 
+// The unit's own FSQRT, never the C library's sqrtl: what std::sqrt becomes depends on
+// the optimisation level (FSQRT with a library call for the error number, or the call
+// alone), and a library's sqrtl may return a signalling NaN or an unsupported encoding
+// as it is (MinGW-w64's does), where the unit quiets the one and gives the indefinite
+// NaN for the other.
 inline ext80 ext_sqrt(ext80 a) {
     detail::flag_invalid_operands(a.value, 0);
     if (a.value < 0) detail::ext_sticky |= EXT_INVALID;
-    return {std::sqrt(a.value)};
+    long double r = a.value;
+    asm("fsqrt" : "+t"(r));
+    return {r};
 }
 
 inline ext80 ext_neg(ext80 a) { return {-a.value}; }
