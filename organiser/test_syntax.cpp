@@ -71,11 +71,10 @@ std::optional<test_fault> close_n(const test_reading& r, const test_bounds& boun
         case phase::n_minus_zero: return at(r, n_column(r), "n is minus zero; zero is written 0");
         default: break;
     }
-    const bool negative = r.n[0] == '-';
-    const size_t digits = r.n.size() - (negative ? 1 : 0);
-    int64_t n = 0;
-    if (digits <= 10) n = std::stoll(r.n);  // at most 10 digits: fits 64 bits
-    if (digits > 10 || n < INT32_MIN || n > INT32_MAX)
+    // The range is the solver's own conversion's: the syntax above leaves it plain
+    // decimal digits after an optional minus.
+    int32_t n = 0;
+    if (!solver::convert_integer(reinterpret_cast<const uint8_t*>(r.n.data()), int(r.n.size()), n))
         return at(r, n_column(r), "n = " + r.n + " is outside the 32-bit range of n, -2147483648 to 2147483647");
     if (bounds.n_min && n < *bounds.n_min)
         return at(r, n_column(r), "n = " + r.n + " is below --n-min " + std::to_string(*bounds.n_min));

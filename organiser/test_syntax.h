@@ -16,11 +16,13 @@
 #include <string>
 
 #include "test_bounds.h"
+#include "text_input.h"
 
 namespace organiser {
 
-inline constexpr size_t X_TOKEN_MAX = 64;  // the solver's reader splits a longer token
-inline constexpr size_t N_TOKEN_MAX = 32;
+// The solver's reader splits a longer token.
+inline constexpr size_t X_TOKEN_MAX = solver::REAL_TOKEN_MAX;
+inline constexpr size_t N_TOKEN_MAX = solver::INTEGER_TOKEN_MAX;
 
 struct test_fault {
     int64_t line, column;  // 1-based; 0 for a fault of the whole test (the solver's run)
