@@ -2,6 +2,7 @@
 
 #include "embedded_files.h"
 #include "task_text.h"
+#include "test_set.h"
 
 namespace organiser {
 

@@ -167,10 +167,13 @@ std::string tests_of(const package_request& r, task_tests& tests) {
     if (r.tests_dir) {
         if (std::string why = read_test_directory(*r.tests_dir, secret); !why.empty()) return why;
     } else {
+        // The generator keeps only tests that the validator passed within these bounds,
+        // and keeps the answers that validation made.
         const test_set set = generate_test_set(*r.seed, int(r.count.value_or(DEFAULT_TEST_COUNT)), r.bounds);
         for (const std::string& shortfall : set.shortfalls) std::fprintf(stderr, "%s: %s\n", PROGRAM, shortfall.c_str());
         if (set.tests.empty()) return "no test within the bounds";
-        for (const generated_test& t : set.tests) secret.emplace_back("generated " + t.name, t.bytes);
+        for (const generated_test& t : set.tests)
+            tests.secret.push_back({"generated " + t.name, t.bytes, answer_with_lf(t.answer)});
     }
     // The samples must pass the validator without the bounds, which only the secret
     // tests carry.

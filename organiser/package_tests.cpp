@@ -48,10 +48,4 @@ std::string read_test_directory(const std::string& dir, std::vector<std::pair<st
     return "";
 }
 
-std::string test_number(size_t index, size_t count) {
-    const size_t width = std::max<size_t>(3, std::to_string(count).size());
-    std::string number = std::to_string(index + 1);
-    return std::string(width - number.size(), '0') + number;
-}
-
 }  // namespace organiser

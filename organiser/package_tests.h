@@ -36,8 +36,4 @@ std::string make_package_test(const std::string& origin, const std::string& inpu
 // they cannot be.
 std::string read_test_directory(const std::string& dir, std::vector<std::pair<std::string, std::string>>& tests);
 
-// "001", "002", ...: the number of a test among `count`, zero-padded so that the
-// names sort in order (three digits, more when needed).
-std::string test_number(size_t index, size_t count);
-
 }  // namespace organiser

@@ -8,6 +8,7 @@
 // the order in which the arguments of one call are evaluated differs between
 // compilers and machines, and two draws there would swap.
 
+#include <bit>
 #include <cstdint>
 
 namespace organiser {
@@ -44,8 +45,7 @@ inline int64_t between(prng& g, int64_t lo, int64_t hi) {
 // small and large values both come up: lo + a number of a random bit length.
 inline int64_t spread_between(prng& g, int64_t lo, int64_t hi) {
     const uint64_t span = uint64_t(hi) - uint64_t(lo);
-    int bits = 0;
-    while (bits < 64 && (span >> bits) != 0) ++bits;
+    const int bits = int(std::bit_width(span));
     const int length = int(below(g, uint64_t(bits) + 1));  // 0 .. bits
     const uint64_t top = length == 64 ? UINT64_MAX : (uint64_t{1} << length) - 1;
     const uint64_t limit = top < span ? top : span;

@@ -1,6 +1,7 @@
 #include "test_classes.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <iterator>
 #include <sstream>
@@ -77,11 +78,7 @@ uint64_t integer_root(uint64_t v, int k) {
     return lo;
 }
 
-int bit_length(uint64_t v) {
-    int bits = 0;
-    while (bits < 64 && (v >> bits) != 0) ++bits;
-    return bits;
-}
+int bit_length(uint64_t v) { return int(std::bit_width(v)); }
 
 // The checker's judgement of `output` against `answer`: the first integers compared
 // exactly, by the checker's own rule.
@@ -121,7 +118,7 @@ class_fill first_valid(class_context& c, int attempts, const std::string& what, 
         const std::optional<std::string> t = draw();
         if (!t || c.taken.count(*t)) continue;
         const verdict v = validate_test(*t, c.bounds);
-        if (v.valid && keep(*t, v)) return {*t, ""};
+        if (v.valid && keep(*t, v)) return {*t, "", v.answer};
     }
     return {std::nullopt, "no " + what + " within the bounds in " + std::to_string(attempts) + " draws"};
 }
@@ -160,7 +157,7 @@ class_fill sample(class_context& c) {
     const std::string t = test_line("12", 3, c.bounds);
     const verdict v = validate_test(t, c.bounds);
     if (!v.valid) return {std::nullopt, "the sample, 12 3, is not valid within the bounds: " + v.reason};
-    return {t, ""};
+    return {t, "", v.answer};
 }
 
 class_fill small(class_context& c) {
@@ -293,7 +290,7 @@ class_fill tolerance(class_context& c) {
         for (const char* fraction : inside ? INSIDE : OUTSIDE) {
             const std::string t = test_line(std::to_string(k) + "." + fraction, 1, c.bounds);
             const verdict v = validate_test(t, c.bounds);
-            if (v.valid && !c.taken.count(t) && v.answer == (inside ? whole.answer : "  1\r\n")) return {t, ""};
+            if (v.valid && !c.taken.count(t) && v.answer == (inside ? whole.answer : "  1\r\n")) return {t, "", v.answer};
         }
     }
     return {std::nullopt, std::string("no x just ") + (inside ? "inside" : "outside") +
@@ -371,7 +368,8 @@ class_fill chain(class_context& c) {
         }
         if (longest < n.lo) continue;
         const std::string t = test_line(start, between(c.rng, n.lo, longest), c.bounds);
-        if (!c.taken.count(t) && validate_test(t, c.bounds).valid) return {t, ""};
+        if (c.taken.count(t)) continue;
+        if (const verdict v = validate_test(t, c.bounds); v.valid) return {t, "", v.answer};
     }
     return {std::nullopt, "no start whose values grow within the bounds in 100 draws"};
 }
@@ -420,7 +418,7 @@ class_fill heavy(class_context& c) {
             if (!value) break;
             const std::string t = test_line(*value, 1, c.bounds);
             const verdict v = validate_test(t, c.bounds);
-            if (v.valid && !c.taken.count(t)) return {t, ""};
+            if (v.valid && !c.taken.count(t)) return {t, "", v.answer};
             if (v.valid || v.candidates <= limit) break;
             most -= std::min(most, v.candidates - limit + 1);
         }

@@ -35,8 +35,9 @@ struct class_context {
 };
 
 struct class_fill {
-    std::optional<std::string> test;  // the test's bytes
+    std::optional<std::string> test;  // the test's bytes, valid within the bounds
     std::string shortfall;            // why there is none, when there is none
+    std::string answer = {};          // the solver's answer to the test, as its validation made it
 };
 
 class_fill draw_test(test_class c, class_context& context);

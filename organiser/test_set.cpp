@@ -1,10 +1,17 @@
 #include "test_set.h"
 
+#include <algorithm>
 #include <set>
 
 #include "test_classes.h"
 
 namespace organiser {
+
+std::string test_number(size_t index, size_t count) {
+    const size_t width = std::max<size_t>(3, std::to_string(count).size());
+    std::string number = std::to_string(index + 1);
+    return std::string(width - number.size(), '0') + number;
+}
 
 std::vector<int> tests_per_class(int count) {
     std::vector<int> per_class(TEST_CLASS_COUNT, 0);
@@ -21,7 +28,6 @@ std::vector<int> tests_per_class(int count) {
 
 test_set generate_test_set(uint64_t seed, int count, const test_bounds& bounds) {
     const std::vector<int> per_class = tests_per_class(count);
-    const int width = count > 999 ? 4 : 3;
     test_set set;
     std::set<std::string> taken;
     for (int k = 0; k < TEST_CLASS_COUNT; ++k) {
@@ -39,9 +45,8 @@ test_set generate_test_set(uint64_t seed, int count, const test_bounds& bounds) 
                 continue;
             }
             taken.insert(*fill.test);
-            std::string number = std::to_string(set.tests.size() + 1);
-            number.insert(0, size_t(width) - number.size(), '0');
-            set.tests.push_back({number + "-" + info_of(c).name + ".in", std::move(*fill.test)});
+            set.tests.push_back({test_number(set.tests.size(), size_t(count)) + "-" + info_of(c).name + ".in",
+                                 std::move(*fill.test), std::move(fill.answer)});
             ++made;
         }
         if (made < per_class[size_t(k)])

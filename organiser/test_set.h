@@ -17,14 +17,19 @@ inline constexpr int DEFAULT_TEST_COUNT = 40;
 inline constexpr int MAX_TEST_COUNT = 9999;
 
 struct generated_test {
-    std::string name;   // NNN-CLASS.in, NNN zero-padded to three digits (four past 999)
-    std::string bytes;  // valid within the bounds
+    std::string name;    // NNN-CLASS.in, NNN the test's test_number in the set's count
+    std::string bytes;   // valid within the bounds
+    std::string answer;  // the solver's answer to it, as the validation that kept it made it
 };
 
 struct test_set {
     std::vector<generated_test> tests;
     std::vector<std::string> shortfalls;  // "CLASS: k of m tests: why", one per class short
 };
+
+// "001", "002", ...: the number of a test among `count`, zero-padded so that the
+// names sort in order (three digits, more when needed).
+std::string test_number(size_t index, size_t count);
 
 // How many tests of each class, in the order of the classes, make up `count`.
 std::vector<int> tests_per_class(int count);
