@@ -20,9 +20,9 @@ void take_over_interrupt(void (*on_interrupt)());
 void give_back_interrupt();
 
 // While held, an interrupt waits; it arrives when the hold is released. Holds nest:
-// release_interrupt(h) ends only the hold h and leaves an outer one in force. The
-// buffer of standard output changes only while the interrupt is held, so that its
-// handler never sees it half changed, on whatever thread it runs.
+// release_interrupt(h) ends only the hold h and leaves an outer one in force. A
+// hand-over of standard output's buffer runs held, so that the handler, on whatever
+// thread it runs, never writes again what is being written.
 struct interrupt_hold {
     bool already_held;
 };

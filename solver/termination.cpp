@@ -18,7 +18,7 @@ constexpr uint8_t INTERRUPT_EXIT_CODE = 255;
 // Ctrl-C: what is buffered goes out, no report, exit status 255. Only the calls that
 // a signal handler may make.
 void break_handler() {
-    write_standard_output(standard_output.buffer, static_cast<size_t>(standard_output.position));
+    write_standard_output(standard_output.buffer, static_cast<size_t>(published_position(standard_output)));
     end_process(INTERRUPT_EXIT_CODE);
 }
 

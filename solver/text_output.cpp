@@ -41,10 +41,8 @@ void append(output_stream& out, const uint8_t* bytes, size_t size) {
     while (pending_io_error == 0 && size > 0) {
         const size_t room = TEXT_BUFFER_SIZE - static_cast<size_t>(out.position);
         const size_t n = size < room ? size : room;
-        const interrupt_hold hold = hold_interrupt();
         std::memcpy(out.buffer + out.position, bytes, n);
-        out.position = out.position + static_cast<std::sig_atomic_t>(n);
-        release_interrupt(hold);
+        publish_position(out, out.position + static_cast<std::sig_atomic_t>(n));
         bytes += n;
         size -= n;
         if (out.position == TEXT_BUFFER_SIZE) flush_recording_failure(out);

@@ -1,6 +1,7 @@
 #pragma once
 // The output text stream on standard output and the answer line written through it.
 
+#include <atomic>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -16,14 +17,28 @@ using hand_over_function = int (*)(void* context, const uint8_t* bytes, size_t s
 
 struct output_stream {
     uint8_t buffer[TEXT_BUFFER_SIZE];
-    // Bytes held, 0..TEXT_BUFFER_SIZE. The buffer and its position change only while
-    // the interrupt is held, so that its handler, which writes them, never sees a byte
-    // not yet copied, nor the position of a hand-over half done.
-    volatile std::sig_atomic_t position;
+    // Bytes held, 0..TEXT_BUFFER_SIZE. The interrupt's handler writes them: a signal
+    // handler on POSIX, a thread of its own on Windows. An append copies its bytes and
+    // then publishes the new position with a release store, which the handler reads
+    // with an acquire load (publish_position, published_position), so that it never
+    // sees a byte not yet copied; a hand-over and the reset after it run with the
+    // interrupt held, so that it never sees a hand-over half done.
+    std::sig_atomic_t position;
     bool flush_at_line_end;  // standard output is a character device
     hand_over_function hand_over;
     void* context;
 };
+
+// Lock-free, as a signal handler may read it.
+static_assert(std::atomic_ref<std::sig_atomic_t>::is_always_lock_free);
+
+inline void publish_position(output_stream& out, std::sig_atomic_t position) {
+    std::atomic_ref<std::sig_atomic_t>(out.position).store(position, std::memory_order_release);
+}
+
+inline std::sig_atomic_t published_position(output_stream& out) {
+    return std::atomic_ref<std::sig_atomic_t>(out.position).load(std::memory_order_acquire);
+}
 
 output_stream output_stream_on(hand_over_function hand_over, void* context, bool flush_at_line_end);
 // write_standard_output; flush_at_line_end when standard output is a character device,
