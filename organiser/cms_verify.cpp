@@ -102,6 +102,13 @@ verify_result verify_cms(const package_files& files) {
             faults.push_back("task.yaml: public_testcases names a test that is not among the n_input tests");
     }
 
+    // Each test is two files: a count beyond the files is task.yaml's fault alone, and the
+    // tests are not listed one by one (a mistyped n_input of 10^8 would take gigabytes).
+    if (count > files.size()) {
+        faults.push_back("task.yaml: n_input " + std::to_string(count) + ", but the task holds only " +
+                         std::to_string(files.size()) + " files");
+        return result;
+    }
     std::set<std::string> expected;
     for (uint64_t k = 0; k < count; ++k) {
         expected.insert("input/input" + std::to_string(k) + ".txt");

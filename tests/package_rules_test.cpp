@@ -19,6 +19,7 @@
 #include "elf_linkage.h"
 #include "emulator.h"
 #include "package_io.h"
+#include "package_verify.h"
 #include "scratch_folder.h"
 #include "task_text.h"
 #include "verify_checks.h"
@@ -173,6 +174,8 @@ TEST(YamlFields, TheFormsPackagesUse) {
         {"name: 'a\n", "line 1: a single-quoted value that is not closed on its line"},
         {"a: 1\njust text\n", "line 2: not a 'key: value' line"},
         {"a: 1\na: 2\n", "line 2: the key a a second time"},
+        {"limits:\n\ttime_limit: 2\n", "line 2: a tab in the indentation"},
+        {"limits:\n  \ttime_limit: 2\n", "line 2: a tab in the indentation"},
     };
     for (const auto& b : bad) {
         yaml_fields g;
@@ -196,6 +199,17 @@ TEST(VerifyChecks, TheFirstIntegerChanged) {
         {"", std::nullopt}, {"  \n", std::nullopt}, {"x 80", std::nullopt}, {"-\n", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(with_first_integer_changed(c.answer), c.changed) << c.answer;
+}
+
+// A count of tests beyond the files of the task: one fault, in bounded memory and time,
+// not a line (and a path) for each of its tests.
+TEST(VerifyCms, ACountBeyondTheTasksFiles) {
+    const package_files files{{"task.yaml", "n_input: 100000000\n", 0644},
+                              {"input/input0.txt", "12 3\n", 0644},
+                              {"output/output0.txt", " 80\n", 0644}};
+    const organiser::verify_result r = organiser::verify_cms(files);
+    EXPECT_NE(std::find(r.faults.begin(), r.faults.end(), "task.yaml: n_input 100000000, but the task holds only 3 files"),
+              r.faults.end());
 }
 
 class PackageFiles : public solver::testing::scratch_folder {
