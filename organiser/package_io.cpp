@@ -43,7 +43,12 @@ std::string write_file(const fs::path& path, const package_file& f) {
     }
     // The package's own modes, not the umask's: a judging system runs the programs as
     // another user.
-    if (::fchmod(fd, f.mode & 07777) != 0 || ::close(fd) != 0) return system_error(path.string());
+    if (::fchmod(fd, f.mode & 07777) != 0) {
+        const std::string why = system_error(path.string());
+        ::close(fd);
+        return why;
+    }
+    if (::close(fd) != 0) return system_error(path.string());
     return "";
 }
 

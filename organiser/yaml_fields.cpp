@@ -99,7 +99,7 @@ std::string read_yaml_fields(std::string_view text, yaml_fields& fields) {
         if (content.empty() || content.front() == '#') continue;
         if (skip_deeper_than != std::string_view::npos && indent > skip_deeper_than) continue;
         skip_deeper_than = std::string_view::npos;
-        if (content.front() == '\t') return where + "a tab in the indentation";
+        if (line[indent] == '\t') return where + "a tab in the indentation";
         if (content.front() == '-' || content == "---" || content == "...") {
             if (content == "---" || content == "...") continue;  // the document's markers
             skip_deeper_than = indent;                          // a list item, and what belongs to it
