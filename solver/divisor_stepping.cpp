@@ -248,23 +248,29 @@ uint64_t lanes_portable(stepping_lanes<32>& lanes, int64_t steps) { return step_
 bool always() { return true; }
 
 #if SOLVER_X86_KERNELS
-bool has_avx2_fma() { return processor_features().avx2_fma; }
 bool has_avx512() { return processor_features().avx512f; }  // AVX2 and FMA included
+#endif
+
+// A kernel's row, its lane count taken from its lanes.
+template <divisor_kernel divide, int L, uint64_t (*lanes_down)(stepping_lanes<L>&, int64_t)>
+constexpr stepping_kernel kernel(const char* name, bool (*runs_here)(), bool may_be_chosen) {
+    return {name, first_divisor_stepping<divide, L, lanes_down>, L, runs_here, may_be_chosen};
+}
+
+#if defined(__aarch64__)
+constexpr const char* PORTABLE_NAME = "neon";  // the portable lanes: their four-lane vectors are NEON registers
+#else
+constexpr const char* PORTABLE_NAME = "portable";
 #endif
 
 const stepping_kernel KERNELS[] = {
 #if SOLVER_X86_KERNELS
-    {"avx512", first_divisor_stepping<first_divisor_avx2, 64, lanes_avx512>, 64, has_avx512, true},
-    {"avx2", first_divisor_stepping<first_divisor_avx2, 32, lanes_avx2>, 32, has_avx2_fma, true},
+    kernel<first_divisor_avx2, 64, lanes_avx512>("avx512", has_avx512, true),
+    kernel<first_divisor_avx2, 32, lanes_avx2>("avx2", machine_has_avx2_fma, true),
 #endif
-#if defined(__aarch64__)
-    {"neon", first_divisor_stepping<first_divisor_scalar, 32, lanes_portable>, 32, always, true},
-#else
-    {"portable", first_divisor_stepping<first_divisor_scalar, 32, lanes_portable>, 32, always, true},
-#endif
+    kernel<first_divisor_scalar, 32, lanes_portable>(PORTABLE_NAME, always, true),
 #if SOLVER_X86_KERNELS
-    {"avx512_lanes_on_avx2", first_divisor_stepping<first_divisor_avx2, 64, lanes_avx512_on_avx2>, 64, has_avx2_fma,
-     false},
+    kernel<first_divisor_avx2, 64, lanes_avx512_on_avx2>("avx512_lanes_on_avx2", machine_has_avx2_fma, false),
 #endif
 };
 
