@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "cms_package.h"
 #include "command_line.h"
 #include "decimal.h"
 #include "package_verify.h"
@@ -123,9 +124,9 @@ verify_result verify_cms(const package_files& files) {
 
     scratch_dir scratch;
     runnable checker;
-    const package_file* checker_file = find_file(files, "check/checker");
+    const package_file* checker_file = find_file(files, CMS_CHECKER);
     if (!checker_file) {
-        faults.push_back("check/checker: missing; without it CMS compares outputs byte for byte");
+        faults.push_back(std::string(CMS_CHECKER) + ": missing; without it CMS compares outputs byte for byte");
     } else if (scratch.path.empty()) {
         faults.push_back("no scratch directory for the runs of the checker could be made");
         checker_file = nullptr;
@@ -142,9 +143,11 @@ verify_result verify_cms(const package_files& files) {
             faults.push_back((in ? out_path : in_path) + ": missing; task.yaml counts " + std::to_string(count) + " tests");
             continue;
         }
-        if (const verdict v = validate_test(in->bytes, {}); !v.valid) faults.push_back(in_path + ": not valid: " + v.reason);
-        if (const std::string why = remade_answer_fault(in->bytes, out->bytes); !why.empty())
-            faults.push_back(out_path + ": " + why);
+        // A valid test's answer is the one its validation made: the solver runs once.
+        const verdict v = validate_test(in->bytes, {});
+        if (!v.valid) faults.push_back(in_path + ": not valid: " + v.reason);
+        const std::string why = v.valid ? answer_fault(v.answer, out->bytes) : remade_answer_fault(in->bytes, out->bytes);
+        if (!why.empty()) faults.push_back(out_path + ": " + why);
         if (!checker_file) continue;
         const std::optional<std::string> changed = with_first_integer_changed(out->bytes);
         if (!changed) faults.push_back(out_path + ": holds no integer");
@@ -163,7 +166,7 @@ verify_result verify_cms(const package_files& files) {
             const program_outcome o = run_shipped(checker, {input, correct, contestant}, null, scratch, faults);
             if (o.started && (o.exit_status != 0 || !outcome_is(o.output, c.expected)))
                 misbehaviour(checker,
-                             out_path + ": check/checker on " + c.what + " writes " + shown_bytes(o.output) + " and " +
+                             out_path + ": " + CMS_CHECKER + " on " + c.what + " writes " + shown_bytes(o.output) + " and " +
                                  ending_of(o) + ", not " + c.expected + " and 0",
                              faults);
         }

@@ -13,12 +13,6 @@ using solver::in_process_outcome;
 
 const char* mode_name(arithmetic_mode mode) { return mode == arithmetic_mode::unit ? "87=Y" : "87=N"; }
 
-// The solver's report as it would write it, without its CR LF.
-std::string report_of(const in_process_outcome& o) {
-    const auto report = solver::run_error_report(o.error, o.where);
-    return std::string(report.data(), report.size() - 2);
-}
-
 std::string answer_of(const in_process_outcome& o) {
     std::string text = "'";
     text.append(o.answer, 0, o.answer.size() - 2);  // without its CR LF
@@ -27,7 +21,7 @@ std::string answer_of(const in_process_outcome& o) {
 
 // What one mode does with the test, in words.
 std::string ending(const in_process_outcome& o, arithmetic_mode mode) {
-    return (o.end == in_process_end::answer ? "answers " + answer_of(o) : "ends with " + report_of(o)) + " under " +
+    return (o.end == in_process_end::answer ? "answers " + answer_of(o) : "ends with " + solver_report(o)) + " under " +
            mode_name(mode);
 }
 
@@ -49,7 +43,7 @@ verdict run_by_the_solver(const std::string& bytes, const test_bounds& bounds) {
     if (same_end && unit.end == in_process_end::answer) return {true, "", unit.answer, unit.candidates};
     std::string reason;
     if (same_end) {
-        reason = "the solver ends with " + report_of(unit);
+        reason = "the solver ends with " + solver_report(unit);
     } else if (unit.end == in_process_end::answer && emulator.end == in_process_end::answer) {
         reason = "the two arithmetic modes answer differently: " + answer_of(unit) + " under 87=Y, " +
                  answer_of(emulator) + " under 87=N";
@@ -61,6 +55,11 @@ verdict run_by_the_solver(const std::string& bytes, const test_bounds& bounds) {
 }
 
 }  // namespace
+
+std::string solver_report(const in_process_outcome& o) {
+    const auto report = solver::run_error_report(o.error, o.where);
+    return std::string(report.data(), report.size() - 2);
+}
 
 bool feed_validation(validation& v, std::string_view bytes) {
     for (size_t k = 0; k < bytes.size() && !v.fault; ++k)

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "in_process_run.h"
 #include "test_bounds.h"
 #include "test_syntax.h"
 
@@ -35,5 +36,9 @@ bool feed_validation(validation& v, std::string_view bytes);
 verdict finish_validation(validation& v);
 
 verdict validate_test(std::string_view bytes, const test_bounds& bounds);
+
+// The solver's report of a run that ended in a run-time error, as it would write it,
+// without its CR LF.
+std::string solver_report(const solver::in_process_outcome& o);
 
 }  // namespace organiser

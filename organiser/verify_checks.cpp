@@ -11,7 +11,7 @@
 #include "elf_linkage.h"
 #include "in_process_run.h"
 #include "package_tests.h"
-#include "termination.h"
+#include "validation.h"
 
 namespace organiser {
 
@@ -51,17 +51,18 @@ std::string shown_bytes(std::string_view bytes) {
     return text;
 }
 
+std::string answer_fault(const std::string& solver_answer, const std::string& answer) {
+    const std::string remade = answer_with_lf(solver_answer);
+    // The solver's own CR LF form is the same answer: its CR is a fault of its own.
+    if (remade == answer || solver_answer == answer) return "";
+    return "holds " + shown_bytes(answer) + ", the solver answers " + shown_bytes(remade);
+}
+
 std::string remade_answer_fault(const std::string& input, const std::string& answer) {
     const solver::in_process_outcome o = solver::run_test_in_process(input, solver::arithmetic_mode::unit);
-    if (o.end != solver::in_process_end::answer) {
-        const auto report = solver::run_error_report(o.error, o.where);
-        return "the solver has no answer to this test: it ends with " +
-               std::string(report.data(), report.size() - 2);
-    }
-    const std::string remade = answer_with_lf(o.answer);
-    // The solver's own CR LF form is the same answer: its CR is a fault of its own.
-    if (remade == answer || o.answer == answer) return "";
-    return "holds " + shown_bytes(answer) + ", the solver answers " + shown_bytes(remade);
+    if (o.end != solver::in_process_end::answer)
+        return "the solver has no answer to this test: it ends with " + solver_report(o);
+    return answer_fault(o.answer, answer);
 }
 
 std::optional<std::string> with_first_integer_changed(const std::string& text) {

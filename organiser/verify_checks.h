@@ -30,6 +30,8 @@ std::string shown_bytes(std::string_view bytes);
 // Empty when `answer` is what the solver answers to `input` (with an LF line end, or
 // in its own CR LF, which line_end_fault reports); else how they differ.
 std::string remade_answer_fault(const std::string& input, const std::string& answer);
+// The same for the solver's answer bytes (CR LF) already made.
+std::string answer_fault(const std::string& solver_answer, const std::string& answer);
 
 // A copy of the text with its first integer (as the checker reads it) changed in its
 // last digit, so that it is another value; nothing when the text holds no integer.
