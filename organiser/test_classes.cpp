@@ -23,12 +23,6 @@ constexpr int64_t TWO_62 = int64_t{1} << 62;
 // double solution): enough for every class, cheap under an emulator too.
 constexpr uint64_t TRIAL_BUDGET = 50000000;
 
-constexpr class_info INFOS[TEST_CLASS_COUNT] = {
-    {"sample", 1},     {"small", 0},  {"double", 0},    {"prime", 0},      {"prime-power", 0},
-    {"semiprime", 0},  {"square", 0}, {"tolerance", 0}, {"n-zero", 0},     {"negative-n", 0},
-    {"n-wrap", 0},     {"chain", 0},  {"heavy", 0},
-};
-
 struct interval {
     int64_t lo, hi;
     bool empty() const { return lo > hi; }
@@ -435,27 +429,24 @@ class_fill heavy(class_context& c) {
     }, ANY_VALID);
 }
 
+// The classes in the order of test_class.
+struct class_row {
+    class_info info;
+    class_fill (*draw)(class_context&);
+};
+constexpr class_row CLASSES[] = {
+    {{"sample", 1}, sample},         {{"small", 0}, small},         {{"double", 0}, double_arithmetic},
+    {{"prime", 0}, prime},           {{"prime-power", 0}, prime_power}, {{"semiprime", 0}, semiprime},
+    {{"square", 0}, square},         {{"tolerance", 0}, tolerance}, {{"n-zero", 0}, n_zero},
+    {{"negative-n", 0}, negative_n}, {{"n-wrap", 0}, n_wrap},       {{"chain", 0}, chain},
+    {{"heavy", 0}, heavy},
+};
+static_assert(std::size(CLASSES) == TEST_CLASS_COUNT);
+
 }  // namespace
 
-const class_info& info_of(test_class c) { return INFOS[int(c)]; }
+const class_info& info_of(test_class c) { return CLASSES[int(c)].info; }
 
-class_fill draw_test(test_class c, class_context& context) {
-    switch (c) {
-        case test_class::sample: return sample(context);
-        case test_class::small: return small(context);
-        case test_class::double_arithmetic: return double_arithmetic(context);
-        case test_class::prime: return prime(context);
-        case test_class::prime_power: return prime_power(context);
-        case test_class::semiprime: return semiprime(context);
-        case test_class::square: return square(context);
-        case test_class::tolerance: return tolerance(context);
-        case test_class::n_zero: return n_zero(context);
-        case test_class::negative_n: return negative_n(context);
-        case test_class::n_wrap: return n_wrap(context);
-        case test_class::chain: return chain(context);
-        case test_class::heavy: return heavy(context);
-    }
-    return {std::nullopt, "unknown class"};
-}
+class_fill draw_test(test_class c, class_context& context) { return CLASSES[int(c)].draw(context); }
 
 }  // namespace organiser
