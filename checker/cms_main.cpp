@@ -47,8 +47,7 @@ Exit status:
 
 int main(int argc, char** argv) {
     checker::survive_broken_pipes();  // a lost outcome is a failure by status, not a death by signal
-    const std::string usage = "usage: " + std::string(SYNOPSIS) + "\n" + std::string(DESCRIPTION);
-    if (const auto status = checker::help_or_version(argc, argv, "checker-cms", usage)) return *status;
+    if (const auto status = checker::help_or_version(argc, argv, "checker-cms", SYNOPSIS, DESCRIPTION)) return *status;
     if (argc < 4) {
         std::cerr << "Argument error (usage: " << SYNOPSIS << ")\n";
         return JUDGE_FAILURE;

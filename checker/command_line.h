@@ -7,10 +7,12 @@
 
 namespace checker {
 
-// When the one argument is "--help" or "--version": writes USAGE, or the line
-// "PROGRAM (derivative judge) VERSION", to standard output and returns the exit
-// status, 0 (1 when standard output does not take the text). Any other command line
-// gets nothing, and keeps the program's protocol.
-std::optional<int> help_or_version(int argc, char** argv, std::string_view program, std::string_view usage);
+// When the one argument is "--help" or "--version": writes "usage: SYNOPSIS", a line
+// end and DESCRIPTION, or the line "PROGRAM (derivative judge) VERSION", to standard
+// output and returns the exit status, 0 (1 when standard output does not take the
+// text). Any other command line gets nothing, and keeps the program's protocol; the
+// text is put together only when asked for.
+std::optional<int> help_or_version(int argc, char** argv, std::string_view program, std::string_view synopsis,
+                                   std::string_view description);
 
 }  // namespace checker

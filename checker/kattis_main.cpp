@@ -52,8 +52,7 @@ int judge_error(const std::string& message) {
 
 int main(int argc, char** argv) {
     checker::survive_broken_pipes();  // a lost message must not replace the status, which is the verdict
-    const std::string usage = "usage: " + std::string(SYNOPSIS) + "\n" + std::string(DESCRIPTION);
-    if (const auto status = checker::help_or_version(argc, argv, "checker-kattis", usage)) return *status;
+    if (const auto status = checker::help_or_version(argc, argv, "checker-kattis", SYNOPSIS, DESCRIPTION)) return *status;
     std::ios::sync_with_stdio(false);  // standard input read in blocks
     if (argc < 4) return judge_error("Argument error (usage: " + std::string(SYNOPSIS) + ")");
     const std::string feedback_dir = argv[3];

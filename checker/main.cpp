@@ -13,8 +13,9 @@
 
 namespace {
 
-constexpr const char* USAGE = R"(usage: checker input_file output_file answer_file
+constexpr const char* SYNOPSIS = "checker input_file output_file answer_file";
 
+constexpr const char* DESCRIPTION = R"(
 Compares the first integer of output_file, the contestant's, with the first
 integer of answer_file, exactly, and writes the verdict to standard output: the
 score line (10 when they are equal, else 0), then "Correct solution ",
@@ -29,7 +30,7 @@ Exit status: 0, whatever the verdict.
 
 int main(int argc, char** argv) {
     checker::survive_broken_pipes();
-    if (const auto status = checker::help_or_version(argc, argv, "checker", USAGE)) return *status;
+    if (const auto status = checker::help_or_version(argc, argv, "checker", SYNOPSIS, DESCRIPTION)) return *status;
     if (argc != 4) {
         std::cout << "Argument error \n";
         return 0;

@@ -97,8 +97,7 @@ int status_of(checker::outcome result) {
 
 int main(int argc, char** argv) {
     checker::survive_broken_pipes();  // a lost message must not replace the status, which is the verdict
-    const std::string usage = "usage: " + std::string(SYNOPSIS) + "\n" + std::string(DESCRIPTION);
-    if (const auto status = checker::help_or_version(argc, argv, "checker-testlib", usage)) return *status;
+    if (const auto status = checker::help_or_version(argc, argv, "checker-testlib", SYNOPSIS, DESCRIPTION)) return *status;
     const command_line c = read_command_line(argc, argv);
     if (!c.valid) {
         std::cerr << "FAIL Argument error (usage: " << SYNOPSIS << ")\n";
