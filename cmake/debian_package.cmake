@@ -47,17 +47,9 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog ${debian_dir}/changelog
 # installs: cmake --install leaves them out. The changelog and the README are
 # compressed as Debian wants them, without a name or time stamp in the file, so that
 # every build makes the same package.
-find_program(GZIP_COMMAND gzip)
 if(GZIP_COMMAND)
-  set(package_documents ${debian_dir}/copyright)
-  foreach(source IN ITEMS ${debian_dir}/changelog ${PROJECT_SOURCE_DIR}/README.md)
-    get_filename_component(name ${source} NAME)
-    add_custom_command(OUTPUT ${debian_dir}/gz/${name}.gz
-      COMMAND ${CMAKE_COMMAND} -E copy ${source} ${debian_dir}/gz/${name}
-      COMMAND ${GZIP_COMMAND} -9 -n -f ${debian_dir}/gz/${name}
-      DEPENDS ${source} VERBATIM)
-    list(APPEND package_documents ${debian_dir}/gz/${name}.gz)
-  endforeach()
+  gzip_files(compressed_documents ${debian_dir}/gz ${debian_dir}/changelog ${PROJECT_SOURCE_DIR}/README.md)
+  set(package_documents ${debian_dir}/copyright ${compressed_documents})
   add_custom_target(debian_documents ALL DEPENDS ${package_documents})
   install(FILES ${package_documents} DESTINATION share/doc/derivative-judge COMPONENT debian EXCLUDE_FROM_ALL)
   if(STATIC_LINK)
