@@ -47,9 +47,7 @@ run_result run_program(const std::string& program, const run_options& options);
 // removes it.
 std::string temporary_file_with(const std::string& bytes);
 
-// A new, empty folder in the system's temporary folder, and its removal with all it
-// holds (read-only parts included).
+// A new, empty folder in the system's temporary folder.
 std::string make_scratch_directory();
-void remove_scratch_directory(const std::string& dir);
 
 }  // namespace solver::testing

@@ -222,9 +222,4 @@ std::string make_scratch_directory() {
     return name;
 }
 
-void remove_scratch_directory(const std::string& dir) {
-    // A failure leaves litter in the temporary folder, never a failed test.
-    [[maybe_unused]] const int status = std::system(("chmod -R u+w '" + dir + "'; rm -rf '" + dir + "'").c_str());
-}
-
 }  // namespace solver::testing

@@ -311,9 +311,4 @@ std::string make_scratch_directory() {
     }
 }
 
-void remove_scratch_directory(const std::string& dir) {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-}
-
 }  // namespace solver::testing
