@@ -12,7 +12,7 @@
 include("${LIST}")
 
 set(text "// Made by cmake/embed_files.cmake at build time: the bytes of the files named below.\n")
-string(APPEND text "#include \"embedded_files.h\"\n\nnamespace organiser {\n\nnamespace {\n\n")
+string(APPEND text "#include \"package/embedded_files.h\"\n\nnamespace organiser {\n\nnamespace {\n\n")
 set(tables "")
 set(index 0)
 foreach(set_name IN LISTS SETS)

@@ -13,8 +13,11 @@
 # until they run; the server and the system processes never hold the lock.
 
 find_program(SOLVER_FLOCK flock REQUIRED)  # util-linux
+# bash, not sh: Debian's sh (dash) drops from the environment it passes on every
+# variable whose name is not an identifier, and the solver's `87` is one of those.
+find_program(SOLVER_BASH bash REQUIRED)
 set(wine_environment "WINEPREFIX='${SOLVER_WINE_PREFIX}' WINEDEBUG=-all")
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/wine-run CONTENT [[#!/bin/sh
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/wine-run CONTENT [[#!@SOLVER_BASH@
 # Runs a Windows program of this build under Wine, in the build's own prefix.
 export @wine_environment@
 {

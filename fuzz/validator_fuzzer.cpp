@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "validation.h"
+#include "validate/validation.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <map>
 #include <string>
 
-#include "double_solution.h"
+#include "generate/double_solution.h"
 #include "generated_sets.h"
 #include "in_process_run.h"
-#include "primes.h"
-#include "test_set.h"
-#include "validation.h"
+#include "generate/primes.h"
+#include "generate/generated_set.h"
+#include "validate/validation.h"
 
 namespace organiser {
 namespace {

@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "cms_package.h"
+#include "package/cms_package.h"
 #include "emulator.h"
-#include "kattis_package.h"
-#include "package_io.h"
-#include "package_tests.h"
+#include "package/kattis_package.h"
+#include "package/package_io.h"
+#include "package/package_tests.h"
 #include "run_program.h"
 #include "scratch_folder.h"
-#include "zip_archive.h"
+#include "package/zip_archive.h"
 
 namespace {
 

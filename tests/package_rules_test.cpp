@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "elf_linkage.h"
+#include "package/elf_linkage.h"
 #include "emulator.h"
-#include "package_io.h"
-#include "package_verify.h"
+#include "package/package_io.h"
+#include "verify/package_verify.h"
 #include "scratch_folder.h"
-#include "task_text.h"
-#include "verify_checks.h"
-#include "yaml_fields.h"
-#include "zip_archive.h"
+#include "package/task_text.h"
+#include "verify/verify_checks.h"
+#include "verify/yaml_fields.h"
+#include "package/zip_archive.h"
 
 namespace organiser {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "decimal.h"
-#include "validation.h"
+#include "validate/decimal.h"
+#include "validate/validation.h"
 
 namespace organiser {
 namespace {

@@ -1,0 +1,60 @@
+// derivative-judge verify: the pre-flight of a package made for a judging system.
+
+#include <cstdio>
+
+#include "command_line/command_line.h"
+#include "derivative_judge/commands.h"
+#include "package/package_io.h"
+#include "verify/package_verify.h"
+
+namespace organiser {
+
+namespace {
+
+const char* const PROGRAM = "derivative-judge verify";
+
+const char* const USAGE =
+    "usage: derivative-judge verify PATH\n"
+    "\n"
+    "Checks a package that derivative-judge package made, a Kattis problem package (a\n"
+    "zip or a directory) or a CMS task directory, as its judging system would: the names\n"
+    "and keys the format needs; LF line ends in the tests; shipped programs statically\n"
+    "linked, and run files executable; every answer remade by the solver's library and\n"
+    "compared byte for byte; the package's input validator run on every input (42), and\n"
+    "its output validator or checker run on every answer as a contestant's output\n"
+    "(accepted) and on a copy with the first integer changed (refused).\n"
+    "\n"
+    "One line on standard output for each fault found. Exit status: 0 when there is none\n"
+    "(one line says what was checked), 1 when there are faults or PATH cannot be read,\n"
+    "2 for a bad command line.\n";
+
+}  // namespace
+
+int verify_command(const std::vector<std::string>& args) {
+    if (args.size() == 1 && args[0] == "--help") return print_text(USAGE);
+    if (args.size() != 1 || args[0].empty()) return bad_command_line(PROGRAM, "give one package: verify PATH");
+    const std::string& path = args[0];
+    package_files files;
+    package_form form;
+    if (const std::string why = read_package(path, files, form); !why.empty()) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, why.c_str());
+        return 1;
+    }
+    const bool cms = !find_file(files, "problem.yaml") && find_file(files, "task.yaml");
+    if (!cms && form == package_form::directory && !find_file(files, "problem.yaml")) {
+        std::fprintf(stderr, "%s: %s holds neither problem.yaml (a Kattis problem package) nor task.yaml (a CMS task)\n",
+                     PROGRAM, path.c_str());
+        return 1;
+    }
+    const verify_result result = cms ? verify_cms(files) : verify_kattis(files);
+    for (const std::string& fault : result.faults) std::printf("%s\n", fault.c_str());
+    if (!result.faults.empty()) {
+        std::fprintf(stderr, "%s: %s: %zu fault%s\n", PROGRAM, path.c_str(), result.faults.size(),
+                     result.faults.size() == 1 ? "" : "s");
+        return 1;
+    }
+    std::printf("%s: verified, %s\n", path.c_str(), result.summary.c_str());
+    return 0;
+}
+
+}  // namespace organiser

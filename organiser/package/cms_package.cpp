@@ -1,0 +1,46 @@
+#include "package/cms_package.h"
+
+#include "package/task_text.h"
+
+namespace organiser {
+
+namespace {
+
+// The samples are public: CMS shows their outcome to the contestant. Tokens are
+// disabled, and a contestant's score is that of the best submission.
+std::string task_yaml(const task_description& task, const task_tests& tests) {
+    std::string public_tests;
+    for (size_t k = 0; k < tests.samples.size(); ++k) public_tests += (k ? ", " : "") + std::to_string(k);
+    std::string yaml = "# The derivative task, made by derivative-judge package.\n";
+    yaml += "name: " + yaml_quoted(task.name) + "\n";
+    yaml += "title: " + yaml_quoted(task.title) + "\n";
+    yaml += "time_limit: " + (task.time_limit.empty() ? std::string(CMS_DEFAULT_TIME_LIMIT) : task.time_limit) + "\n";
+    yaml += "memory_limit: " + std::to_string(CMS_MEMORY_LIMIT_MIB) + "\n";
+    yaml += "n_input: " + std::to_string(tests.samples.size() + tests.secret.size()) + "\n";
+    yaml += "infile: \"\"\n";
+    yaml += "outfile: \"\"\n";
+    yaml += "public_testcases: " + yaml_quoted(public_tests) + "\n";
+    yaml += "token_mode: disabled\n";
+    yaml += "score_mode: max\n";
+    return yaml;
+}
+
+}  // namespace
+
+package_files cms_package(const task_description& task, const task_tests& tests, const std::string& checker) {
+    package_files files;
+    files.push_back({"task.yaml", task_yaml(task, tests), TEXT_MODE});
+    size_t k = 0;
+    for (const auto* group : {&tests.samples, &tests.secret})
+        for (const package_test& t : *group) {
+            files.push_back({"input/input" + std::to_string(k) + ".txt", t.input, TEXT_MODE});
+            files.push_back({"output/output" + std::to_string(k) + ".txt", t.answer, TEXT_MODE});
+            ++k;
+        }
+    files.push_back({CMS_CHECKER, checker, PROGRAM_MODE});
+    if (!task.statement.empty()) files.push_back({"statement/statement.pdf", task.statement, TEXT_MODE});
+    sort_by_path(files);
+    return files;
+}
+
+}  // namespace organiser

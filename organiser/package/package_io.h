@@ -1,0 +1,32 @@
+#pragma once
+// A package written to disk whole or not at all, and read back. It is built in a
+// temporary sibling of its path and renamed into place at the end, never over an
+// existing file or directory: whatever fails, the path stays as it was and no
+// temporary is left.
+
+#include <string>
+
+#include "package/package_files.h"
+
+namespace organiser {
+
+enum class package_form : uint8_t { zip, directory };
+
+// The form that a path names: a zip archive when it ends in ".zip".
+package_form form_of_path(const std::string& path);
+
+// Empty when nothing is at `path`, not even a dangling link; else why it cannot be the
+// path of a new package.
+std::string taken_path_fault(const std::string& path);
+
+// Empty, or why the package was not written.
+std::string write_package(const package_files& files, const std::string& path, package_form form);
+
+// Reads a whole file of at most MAX_ENTRY_SIZE bytes (zip_archive.h): empty, or why
+// it cannot.
+std::string read_file(const std::string& path, std::string& bytes);
+
+// Reads a package, a directory or a zip archive: empty, or why it cannot.
+std::string read_package(const std::string& path, package_files& files, package_form& form);
+
+}  // namespace organiser

@@ -1,0 +1,51 @@
+#include "package/package_tests.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "validate/validation.h"
+
+namespace organiser {
+
+namespace fs = std::filesystem;
+
+constexpr size_t TEST_READ_LIMIT = 4096;
+
+std::string answer_with_lf(const std::string& solver_answer) {
+    std::string answer = solver_answer;
+    if (answer.size() >= 2 && answer.compare(answer.size() - 2, 2, "\r\n") == 0) answer.erase(answer.size() - 2, 1);
+    return answer;
+}
+
+std::string make_package_test(const std::string& origin, const std::string& input, const test_bounds& bounds,
+                              package_test& test) {
+    const verdict v = validate_test(input, bounds);
+    if (!v.valid) return origin + ": " + v.reason;
+    test = {origin, input, answer_with_lf(v.answer)};
+    return "";
+}
+
+std::string read_test_directory(const std::string& dir, std::vector<std::pair<std::string, std::string>>& tests) {
+    std::error_code error;
+    if (!fs::is_directory(dir, error)) return dir + ": not a directory";
+    std::vector<fs::path> paths;
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error))
+        if (it->path().extension() == ".in") paths.push_back(it->path());
+    if (error) return dir + ": " + error.message();
+    if (paths.empty()) return dir + ": no .in files";
+    std::sort(paths.begin(), paths.end());
+    for (const fs::path& path : paths) {
+        // A valid test is one line of at most 99 bytes, and the validator's rules refuse
+        // a longer file at its first fault, within those bytes: more is not read.
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes(TEST_READ_LIMIT, '\0');
+        in.read(bytes.data(), std::streamsize(bytes.size()));
+        if (in.bad() || (!in && !in.eof())) return path.string() + ": cannot be read";
+        bytes.resize(size_t(in.gcount()));
+        tests.emplace_back(path.string(), std::move(bytes));
+    }
+    return "";
+}
+
+}  // namespace organiser

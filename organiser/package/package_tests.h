@@ -1,0 +1,39 @@
+#pragma once
+// The tests of a package: each checked by the validator's rules, with its answer made
+// in-process by the solver's own library, exactly as the solver writes it but with an
+// LF line end (judging systems warn about every CR in test data; the checker reads
+// the first integer of either form alike).
+
+#include <string>
+#include <vector>
+
+#include "validate/input_bounds.h"
+
+namespace organiser {
+
+struct package_test {
+    std::string origin;  // where it came from, for messages: a file, or a generated test's name
+    std::string input;
+    std::string answer;  // LF
+};
+
+struct task_tests {
+    std::vector<package_test> samples, secret;
+};
+
+// The bundled sample, as a package holds it (LF).
+inline constexpr const char* BUNDLED_SAMPLE = "12 3\n";
+
+// The solver's answer bytes with their CR LF made an LF.
+std::string answer_with_lf(const std::string& solver_answer);
+
+// The test, validated within the bounds, with its answer: empty, or why it is not
+// valid ("ORIGIN: reason").
+std::string make_package_test(const std::string& origin, const std::string& input, const test_bounds& bounds,
+                              package_test& test);
+
+// The .in files of a directory in the order of their names, read whole: empty, or why
+// they cannot be.
+std::string read_test_directory(const std::string& dir, std::vector<std::pair<std::string, std::string>>& tests);
+
+}  // namespace organiser

@@ -1,7 +1,0 @@
-#include "platform.h"
-
-namespace organiser {
-
-void read_standard_input_as_bytes() {}
-
-}  // namespace organiser

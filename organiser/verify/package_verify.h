@@ -1,0 +1,27 @@
+#pragma once
+// The pre-flight of a package for an organiser without a judging system at hand: the
+// checks that the judging system's import and its runs would make, each fault one
+// line naming the file. Every answer is remade by the solver's library and compared
+// byte for byte; the shipped input validator must accept every input, and the
+// shipped output validator (or comparator) must accept every answer as a contestant's
+// output and refuse a copy with its first integer changed.
+
+#include <string>
+
+#include "package/package_files.h"
+#include "verify/verify_checks.h"
+
+namespace organiser {
+
+struct verify_result {
+    fault_list faults;    // "FILE: what is wrong", one line each
+    std::string summary;  // what was checked, when nothing is wrong
+};
+
+// A Kattis problem package (zip or directory), read into `files`.
+verify_result verify_kattis(const package_files& files);
+
+// A CMS task in the italy_yaml format.
+verify_result verify_cms(const package_files& files);
+
+}  // namespace organiser
