@@ -145,47 +145,157 @@ TEST(TaskText, Escapes) {
     EXPECT_EQ(latex_escaped("line\r\nnext \xC3\xA9"), "line\nnext \xC3\xA9");
 }
 
+#define SKIP_WITHOUT_YAML() \
+    if (!yaml_supported()) GTEST_SKIP() << "this build has no libyaml (a cross build)"
+
 TEST(YamlFields, TheFormsPackagesUse) {
+    SKIP_WITHOUT_YAML();
     yaml_fields f;
-    ASSERT_EQ(read_yaml_fields("# made by hand\n---\nname: \"D\\xE9 \\\"x\\\" \\\\\"\nvalidation: custom # a comment\n"
+    ASSERT_EQ(read_yaml_fields("\xEF\xBB\xBF# made by hand\n---\nname: \"D\\xE9 \\\"x\\\" \\\\\"\nvalidation: custom # a comment\n"
                                "limits:\n  time_limit: 2.5\n  memory: 1024\nkeywords:\n  - one\n  - two\n"
-                               "text: |\n  a: b\n  c\nquoted: 'it''s'\nempty: \"\"\nurl: http://x#y\n",
+                               "text: |\n  a: b\n  c\nquoted: 'it''s'\nempty: \"\"\nurl: http://x#y\n"
+                               "inline: {validation: custom, time_limit: -5}\nbase: &b {x: 1, y: 2}\ncopy: *b\n"
+                               "merged:\n  <<: *b\n  y: 3\n",
                                f),
               "");
-    EXPECT_EQ(f["name"].text, "D\xE9 \"x\" \\");
+    EXPECT_EQ(f["name"].text, "D\xC3\xA9 \"x\" \\");  // \xE9 is the character U+00E9, in UTF-8
     EXPECT_TRUE(f["name"].quoted);
     EXPECT_EQ(f["validation"].text, "custom");
     EXPECT_FALSE(f["validation"].quoted);
-    EXPECT_EQ(f["limits.time_limit"].text, "2.5");
+    EXPECT_EQ(f["limits"].kind, yaml_kind::mapping);
+    EXPECT_EQ(f["limits.time_limit"].value, "2.5");
+    EXPECT_EQ(f["limits.time_limit"].kind, yaml_kind::real);
     EXPECT_EQ(f["limits.time_limit"].line, 6);
-    EXPECT_EQ(f["limits.memory"].text, "1024");
-    EXPECT_EQ(f.count("keywords.one"), 0u);
-    EXPECT_EQ(f.count("a"), 0u);  // inside the block scalar
+    EXPECT_EQ(f["limits.memory"].kind, yaml_kind::integer);
+    EXPECT_EQ(f["keywords"].kind, yaml_kind::sequence);
+    EXPECT_EQ(f["keywords[1]"].text, "two");
+    EXPECT_EQ(f["text"].text, "a: b\nc\n");
+    EXPECT_EQ(f.count("a"), 0u);
     EXPECT_EQ(f["quoted"].text, "it's");
-    EXPECT_TRUE(f["empty"].quoted);
+    EXPECT_EQ(f["empty"].kind, yaml_kind::string);
     EXPECT_EQ(f["empty"].text, "");
     EXPECT_EQ(f["url"].text, "http://x#y");
+    EXPECT_EQ(f["inline.time_limit"].value, "-5");
+    EXPECT_EQ(f["copy.y"].value, "2");
+    EXPECT_EQ(f["merged.x"].value, "1");  // PyYAML's merge key: the explicit key wins
+    EXPECT_EQ(f["merged.y"].value, "3");
 
     const struct {
         std::string text, error;
     } bad[] = {
-        {"name: \"open\n", "line 1: a double-quoted value that is not closed on its line"},
-        {"name: \"a\\q\"\n", "line 1: a double-quoted value that is not closed on its line"},
-        {"name: 'a\n", "line 1: a single-quoted value that is not closed on its line"},
-        {"a: 1\njust text\n", "line 2: not a 'key: value' line"},
+        {"name: \"open\n", "line 2: found unexpected end of stream while scanning a quoted scalar"},
+        {"name: \"a\\q\"\n", "line 1: found unknown escape character while parsing a quoted scalar"},
+        {"a: 1\njust text\n", "line 3: could not find expected ':' while scanning a simple key"},
         {"a: 1\na: 2\n", "line 2: the key a a second time"},
-        {"limits:\n\ttime_limit: 2\n", "line 2: a tab in the indentation"},
-        {"limits:\n  \ttime_limit: 2\n", "line 2: a tab in the indentation"},
+        {"limits: {t: 1}\nlimits:\n  t: 2\n", "line 2: the key limits a second time"},
+        {"limits:\n\ttime_limit: 2\n", "line 2: found character that cannot start any token while scanning for the next token"},
+        {std::string("name: a\0b\n", 10), "line 1: control characters are not allowed"},
+        {"name: \xFF\n", "line 1: invalid leading UTF-8 octet"},
+        {"a: *x\n", "line 1: an alias of no anchor before it"},
+        {"a: 1\n---\nb: 2\n", "line 2: a second document; the judging tools read a file of one"},
+        {"- a\n", "line 1: the document is a list, not a mapping of keys"},
+        {"just text\n", "line 1: the document is a single value, not a mapping of keys"},
+        {"? [a]\n: 1\n", "line 1: a key that is not a scalar; the keys of a package's file are names"},
+        {"a: !!python/object x\n", "line 1: the tag tag:yaml.org,2002:python/object, which the judging tools' safe loaders refuse"},
+        {"a: !!int x\n", "line 1: tag:yaml.org,2002:int on 'x', which is not one"},
+        {"a:\n  <<: 5\n", "line 2: a merge (<<) of a value that is not a mapping"},
     };
     for (const auto& b : bad) {
         yaml_fields g;
-        EXPECT_EQ(read_yaml_fields(b.text, g), b.error) << b.text;
+        EXPECT_EQ(read_yaml_fields(b.text, g).substr(0, b.error.size()), b.error) << b.text;
     }
-    // What yaml_quoted writes, read_yaml_fields reads back.
-    for (const std::string text : {"Derivative", "a \"b\" \\ c: #d", "yes", "\t\x7F", ""}) {
+    // What yaml_quoted writes, read_yaml_fields reads back as that string.
+    for (const std::string text : {"Derivative", "a \"b\" \\ c: #d", "yes", "010", "\t\x7F", ""}) {
         yaml_fields g;
-        ASSERT_EQ(read_yaml_fields("title: " + yaml_quoted(text) + "\n", g), "");
+        ASSERT_EQ(read_yaml_fields("title: " + yaml_quoted(text) + "\n", g), "") << text;
         EXPECT_EQ(g["title"].text, text);
+        EXPECT_EQ(g["title"].kind, yaml_kind::string);
+    }
+}
+
+// Each plain scalar as each schema resolves it: PyYAML's YAML 1.1 (problemtools, CMS)
+// and YAML 1.2's core schema (BAPCtools).
+TEST(YamlFields, ScalarsResolvedAsEachToolReadsThem) {
+    using k = yaml_kind;
+    const struct {
+        const char* text;
+        yaml_kind kind_1_1;
+        const char* value_1_1;
+        yaml_kind kind_1_2;
+        const char* value_1_2;
+    } cases[] = {
+        {"010", k::integer, "8", k::integer, "10"},
+        {"0o17", k::string, "0o17", k::integer, "15"},
+        {"0x1F", k::integer, "31", k::integer, "31"},
+        {"-0x1F", k::integer, "-31", k::string, "-0x1F"},
+        {"0b101", k::integer, "5", k::string, "0b101"},
+        {"1_000", k::integer, "1000", k::string, "1_000"},
+        {"1:30", k::integer, "90", k::string, "1:30"},
+        {"1:30.5", k::real, "90.5", k::string, "1:30.5"},
+        {"09", k::string, "09", k::integer, "9"},
+        {"0", k::integer, "0", k::integer, "0"},
+        {"-0", k::integer, "0", k::integer, "0"},
+        {"+12", k::integer, "12", k::integer, "12"},
+        {"18446744073709551616", k::integer, "18446744073709551616", k::integer, "18446744073709551616"},
+        {"0x10000000000000000", k::integer, "", k::integer, ""},  // beyond 64 bits in another base
+        {"2.5", k::real, "2.5", k::real, "2.5"},
+        {"2.", k::real, "2.", k::real, "2."},
+        {"-.5", k::string, "-.5", k::real, "-.5"},
+        {".5", k::real, ".5", k::real, ".5"},
+        {"1e5", k::string, "1e5", k::real, "1e5"},
+        {"1.0e+5", k::real, "1.0e+5", k::real, "1.0e+5"},
+        {"1.0e5", k::string, "1.0e5", k::real, "1.0e5"},
+        {".inf", k::real, ".inf", k::real, ".inf"},
+        {"-.Inf", k::real, "-.inf", k::real, "-.inf"},
+        {".NaN", k::real, ".nan", k::real, ".nan"},
+        {"yes", k::boolean, "true", k::string, "yes"},
+        {"Off", k::boolean, "false", k::string, "Off"},
+        {"TRUE", k::boolean, "true", k::boolean, "true"},
+        {"~", k::null, "", k::null, ""},
+        {"Null", k::null, "", k::null, ""},
+        {"custom", k::string, "custom", k::string, "custom"},
+        {"12 3", k::string, "12 3", k::string, "12 3"},
+    };
+    for (const auto& c : cases) {
+        std::string value;
+        EXPECT_EQ(resolve_scalar(c.text, yaml_schema::yaml_1_1, value), c.kind_1_1) << c.text;
+        EXPECT_EQ(value, c.value_1_1) << c.text;
+        EXPECT_EQ(resolve_scalar(c.text, yaml_schema::yaml_1_2, value), c.kind_1_2) << c.text;
+        EXPECT_EQ(value, c.value_1_2) << c.text;
+    }
+    if (!yaml_supported()) return;
+    // Through the reader: the schema chosen, quotes and tags.
+    yaml_fields f, g;
+    const std::string text = "n: 010\ns: '010'\nt: !!str 010\nm: yes\ni: !!int 0x10\n";
+    ASSERT_EQ(read_yaml_fields(text, f), "");
+    ASSERT_EQ(read_yaml_fields(text, g, yaml_schema::yaml_1_2), "");
+    EXPECT_EQ(f["n"].value, "8");
+    EXPECT_EQ(g["n"].value, "10");
+    for (const char* key : {"s", "t"}) {
+        EXPECT_EQ(f[key].kind, yaml_kind::string) << key;
+        EXPECT_EQ(f[key].value, "010") << key;
+    }
+    EXPECT_EQ(f["m"].kind, yaml_kind::boolean);
+    EXPECT_EQ(g["m"].kind, yaml_kind::string);
+    EXPECT_EQ(f["i"].value, "16");
+}
+
+// Memory stays linear in the file: nested long keys (each path repeats its parents)
+// and aliases of aliases are refused once they would expand past the bound.
+TEST(YamlFields, ExpansionIsBounded) {
+    SKIP_WITHOUT_YAML();
+    std::string nested;
+    for (int depth = 0; depth < 2000; ++depth) nested += std::string(size_t(depth), ' ') + std::string(1000, 'k') + ":\n";
+    std::string laughs = "a: &a [x, x, x, x, x, x, x, x, x, x]\n";
+    for (char c = 'b'; c <= 'j'; ++c) {
+        const std::string p(1, char(c - 1));
+        laughs += std::string(1, c) + ": &" + c + " [*" + p + ", *" + p + ", *" + p + ", *" + p + ", *" + p + ", *" + p +
+                  ", *" + p + ", *" + p + ", *" + p + ", *" + p + "]\n";
+    }
+    for (const std::string& text : {nested, laughs}) {
+        yaml_fields f;
+        const std::string why = read_yaml_fields(text, f);
+        EXPECT_NE(why.find("expand to more than"), std::string::npos) << why;
     }
 }
 

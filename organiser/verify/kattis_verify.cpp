@@ -41,19 +41,29 @@ void check_problem_yaml(const package_files& files, fault_list& faults) {
     }
     if (!read_yaml_file(files, "problem.yaml", yaml, faults)) return;
     const auto name = yaml.find("name");
-    if (name == yaml.end() || name->second.text.empty()) faults.push_back("problem.yaml: no name");
+    // A name, or a mapping of names by language.
+    if (name == yaml.end() || !((name->second.kind == yaml_kind::string && !name->second.text.empty()) ||
+                                name->second.kind == yaml_kind::mapping))
+        faults.push_back("problem.yaml: no name");
     const auto validation = yaml.find("validation");
     if (validation == yaml.end() || validation->second.text != "custom")
         faults.push_back("problem.yaml: validation is not custom; the judging system would compare outputs "
                          "byte for byte instead of running output_validators/");
     const auto limit = yaml.find("limits.time_limit");
-    if (limit != yaml.end() && !is_positive_decimal_text(limit->second.text))
-        faults.push_back("problem.yaml: limits.time_limit '" + limit->second.text + "' is not a number of seconds");
+    // A number as PyYAML reads it for problemtools ("2", "2.5"; "'2'" is a string).
+    const bool limit_valid = limit != yaml.end() &&
+                             (limit->second.kind == yaml_kind::integer || limit->second.kind == yaml_kind::real) &&
+                             is_positive_decimal_text(limit->second.value);
+    if (limit != yaml.end() && !limit_valid)
+        faults.push_back("problem.yaml: line " + std::to_string(limit->second.line) + ": limits.time_limit '" +
+                         limit->second.text + "' is not a number of seconds");
     if (const package_file* f = find_file(files, ".timelimit")) {
         const std::string seconds(f->bytes.substr(0, f->bytes.find('\n')));
-        if (!is_positive_decimal_text(seconds))
+        decimal file_limit, yaml_limit;
+        if (!is_positive_decimal_text(seconds) || !parse_decimal(seconds, file_limit))
             faults.push_back(".timelimit: '" + first_line(f->bytes) + "' is not a number of seconds");
-        else if (limit != yaml.end() && limit->second.text != seconds)
+        else if (limit_valid && parse_decimal(limit->second.value, yaml_limit) &&
+                 compare_decimals(file_limit, yaml_limit) != 0)  // 2.0 and 2 are one limit
             faults.push_back(".timelimit: " + seconds + " seconds, but problem.yaml says " + limit->second.text);
     }
 }
