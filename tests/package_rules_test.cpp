@@ -11,11 +11,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "crafted_zip.h"
 #include "package/elf_linkage.h"
 #include "emulator.h"
 #include "package/package_io.h"
@@ -364,6 +366,111 @@ TEST_F(PackageFiles, AZipWithItsModes) {
     ASSERT_EQ(write_package(files, path, package_form::zip), "");
     expect_same(read(path, package_form::zip), files);
     expect_only({"task.zip"});
+}
+
+// Each archive that a judge's unzip would unpack otherwise than the reader reads it,
+// broken in one place, is refused with a reason that names it; the sound one, with
+// the directory entries that `zip -r` writes, is read whole.
+TEST(ZipReading, EachArchiveAJudgeWouldReadOtherwise) {
+    if (!zip_supported()) GTEST_SKIP() << "this build has no libzip";
+    using namespace solver::testing;
+    const package_files sound = {
+        {"data/", "", NO_MODE},  // a directory entry, as zip -r makes them
+        {"data/secret/001.in", "12 3\n", 0644},
+        {"data/secret/002.in", "6 1\n", 0644},
+        {"problem.yaml", "name: D\nvalidation: custom\n", 0644},
+        {"problem.yamk", "name: D\nvalidation: default\n", 0644},
+        {"aa/evil", "x", 0644},
+        {"large", std::string(1000, '7'), 0644},
+    };
+    const auto zip_of = [](const package_files& files) {
+        const std::string path = ::testing::TempDir() + "/crafted.zip";
+        std::remove(path.c_str());
+        EXPECT_EQ(write_zip(files, path), "");
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    };
+    std::string base = zip_of(sound);
+    change_zip_entry(base, "data/", [](std::string& z, const zip_entry_headers& h) {
+        set_zip_unix_mode(z, h, S_IFDIR | 0755);
+    });
+    using change = std::function<void(std::string&, const zip_entry_headers&)>;
+    const struct {
+        const char* what;
+        const char* entry;
+        change edit;
+        std::string fault;  // the start of the reason
+    } cases[] = {
+        {"a bad CRC", "data/secret/001.in",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_crc(z, h, zip_crc(z, h) ^ 1); },
+         "data/secret/001.in: CRC error"},
+        {"a declared size short of the data", "large",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_size(z, h, 5); },
+         "large: holds more bytes than the 5 it declares"},
+        {"a declared size beyond the data", "data/secret/002.in",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_size(z, h, 200u << 20); },
+         "data/secret/002.in: holds 4 bytes, not the 209715200 it declares"},
+        {"a declared size of 2^32 - 1", "data/secret/002.in",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_size(z, h, 0xFFFFFFFF); }, "a malformed central directory"},
+        {"a second entry of a name", "problem.yamk",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_name(z, h, "problem.yaml"); },
+         "two entries of one name (File already exists)"},
+        {"a symbolic link", "problem.yamk",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_unix_mode(z, h, S_IFLNK | 0777); },
+         "problem.yamk: a symbolic link"},
+        {"a FIFO", "problem.yamk",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_unix_mode(z, h, S_IFIFO | 0644); },
+         "problem.yamk: not a regular file by its mode"},
+        {"backslashes", "data/secret/001.in",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_name(z, h, "data\\secret\\001.in"); },
+         "data\\secret\\001.in: a backslash in the name"},
+        {"a name that climbs out", "aa/evil",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_name(z, h, "../evil"); },
+         "../evil: a name that is not a plain relative path"},
+        {"an absolute name", "aa/evil",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_name(z, h, "/a/evil"); },
+         "/a/evil: a name that is not a plain relative path"},
+        {"an empty part", "aa/evil",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_name(z, h, "a//evil"); },
+         "a//evil: a name that is not a plain relative path"},
+        {"a file and a directory of one name", "aa/evil",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_name(z, h, "large/e"); },
+         "large: both a file and the directory of large/e"},
+    };
+    const std::string path = ::testing::TempDir() + "/broken.zip";
+    for (const auto& c : cases) {
+        std::string bytes = base;
+        change_zip_entry(bytes, c.entry, c.edit);
+        package_files files;
+        const std::string why = read_zip_bytes(bytes, files);
+        EXPECT_NE(why, "") << c.what;
+        EXPECT_EQ(why.substr(0, c.fault.size()), c.fault) << c.what;
+        // The same from a file, with its path first.
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        files.clear();
+        EXPECT_EQ(read_zip(path, files), path + ": " + why) << c.what;
+    }
+    package_files back;
+    ASSERT_EQ(read_zip_bytes(base, back), "");
+    EXPECT_EQ(back.size(), sound.size() - 1);  // the directory entry left out
+
+    // Declared sizes past the caps are refused before anything is inflated.
+    std::string huge = base;
+    change_zip_entry(huge, "large", [](std::string& z, const zip_entry_headers& h) {
+        set_zip_size(z, h, uint32_t(MAX_ENTRY_SIZE + 1));
+    });
+    EXPECT_EQ(read_zip_bytes(huge, back).substr(0, 30), "large: declares 268435457 byte");
+    package_files bomb;
+    for (int k = 0; k < 5; ++k) bomb.push_back({"z" + std::to_string(k), "0", 0644});
+    std::string bomb_zip = zip_of(bomb);
+    for (int k = 0; k < 5; ++k)
+        change_zip_entry(bomb_zip, "z" + std::to_string(k), [](std::string& z, const zip_entry_headers& h) {
+            set_zip_size(z, h, uint32_t(MAX_ENTRY_SIZE));  // 5 * 2^28 > 2^30
+        });
+    EXPECT_EQ(read_zip_bytes(bomb_zip, back),
+              "its entries declare more than a package can hold (1073741824 bytes) from z4 on; nothing is unpacked");
 }
 
 TEST_F(PackageFiles, NothingIsReplacedAndNothingLeftHalfWritten) {
