@@ -22,10 +22,15 @@ const char* const USAGE =
     "linked, and run files executable; every answer remade by the solver's library and\n"
     "compared byte for byte; the package's input validator run on every input (42), and\n"
     "its output validator or checker run on every answer as a contestant's output\n"
-    "(accepted) and on a copy with the first integer changed (refused).\n"
+    "(accepted) and on a copy with the first integer changed (refused); each run within\n"
+    "a wall-clock limit of 4 times the package's time limit (at least 1 s; 60 s where it\n"
+    "sets none). A zip is read as unzip would unpack it, and refused where unzip would\n"
+    "unpack it otherwise: a bad CRC or length, a name twice, a symbolic link, a backslash\n"
+    "or a name outside the package. Ctrl-C leaves nothing behind.\n"
     "\n"
     "One line on standard output for each fault found. Exit status: 0 when there is none\n"
-    "(one line says what was checked), 1 when there are faults or PATH cannot be read,\n"
+    "(one line says what was checked), 1 when there are faults or PATH cannot be read\n"
+    "(or the machine fails under the checks, a full disk: said on standard error),\n"
     "2 for a bad command line.\n";
 
 }  // namespace
@@ -48,6 +53,11 @@ int verify_command(const std::vector<std::string>& args) {
     }
     const verify_result result = cms ? verify_cms(files) : verify_kattis(files);
     for (const std::string& fault : result.faults) std::printf("%s\n", fault.c_str());
+    if (!result.machine_fault.empty()) {
+        std::fprintf(stderr, "%s: %s: not verified: this machine failed, not the package: %s\n", PROGRAM, path.c_str(),
+                     result.machine_fault.c_str());
+        return 1;
+    }
     if (!result.faults.empty()) {
         std::fprintf(stderr, "%s: %s: %zu fault%s\n", PROGRAM, path.c_str(), result.faults.size(),
                      result.faults.size() == 1 ? "" : "s");

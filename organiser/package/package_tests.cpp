@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
+#include "package/package_io.h"
 #include "validate/validation.h"
 
 namespace organiser {
@@ -38,11 +38,8 @@ std::string read_test_directory(const std::string& dir, std::vector<std::pair<st
     for (const fs::path& path : paths) {
         // A valid test is one line of at most 99 bytes, and the validator's rules refuse
         // a longer file at its first fault, within those bytes: more is not read.
-        std::ifstream in(path, std::ios::binary);
-        std::string bytes(TEST_READ_LIMIT, '\0');
-        in.read(bytes.data(), std::streamsize(bytes.size()));
-        if (in.bad() || (!in && !in.eof())) return path.string() + ": cannot be read";
-        bytes.resize(size_t(in.gcount()));
+        std::string bytes;
+        if (std::string why = read_file_start(path.string(), bytes, TEST_READ_LIMIT, false); !why.empty()) return why;
         tests.emplace_back(path.string(), std::move(bytes));
     }
     return "";

@@ -136,10 +136,12 @@ verify_result verify_cms(const package_files& files) {
     if (!checker_file) {
         faults.push_back(std::string(CMS_CHECKER) + ": missing; without it CMS compares outputs byte for byte");
     } else if (scratch.path.empty()) {
-        faults.push_back("no scratch directory for the runs of the checker could be made");
+        result.machine_fault = "no scratch directory for the runs of the checker could be made";
         checker_file = nullptr;
     } else {
         checker = shipped_program(scratch, *checker_file, false, faults);
+        if (yaml.count("time_limit") && positive_number(yaml["time_limit"]))
+            checker.wall_seconds = wall_limit_for(yaml["time_limit"].value);
     }
 
     for (uint64_t k = 0; k < count; ++k) {
@@ -180,6 +182,7 @@ verify_result verify_cms(const package_files& files) {
         }
     }
     runs_finished(checker, faults);
+    result.machine_fault = scratch.machine_fault;
     result.summary = "a CMS task (italy_yaml) with " + std::to_string(count) +
                      " tests: every answer remade, every input valid, the checker accepts every answer and "
                      "refuses it changed";

@@ -33,13 +33,15 @@ const yaml_fields* read_yaml_file(const package_files& files, const std::string&
     return &fields;
 }
 
-void check_problem_yaml(const package_files& files, fault_list& faults) {
+// The checks of problem.yaml and .timelimit; the time limit's text that they set, or
+// "" where none is set.
+std::string check_problem_yaml(const package_files& files, fault_list& faults) {
     yaml_fields yaml;
     if (!find_file(files, "problem.yaml")) {
         faults.push_back("problem.yaml: missing; every Kattis problem package has one");
-        return;
+        return "";
     }
-    if (!read_yaml_file(files, "problem.yaml", yaml, faults)) return;
+    if (!read_yaml_file(files, "problem.yaml", yaml, faults)) return "";
     const auto name = yaml.find("name");
     // A name, or a mapping of names by language.
     if (name == yaml.end() || !((name->second.kind == yaml_kind::string && !name->second.text.empty()) ||
@@ -65,7 +67,10 @@ void check_problem_yaml(const package_files& files, fault_list& faults) {
         else if (limit_valid && parse_decimal(limit->second.value, yaml_limit) &&
                  compare_decimals(file_limit, yaml_limit) != 0)  // 2.0 and 2 are one limit
             faults.push_back(".timelimit: " + seconds + " seconds, but problem.yaml says " + limit->second.text);
+        else
+            return seconds;
     }
+    return limit_valid ? limit->second.value : "";
 }
 
 // The programs of input_validators/ or output_validators/: one directory each, run
@@ -164,7 +169,7 @@ verify_result verify_kattis(const package_files& files) {
     verify_result result;
     fault_list& faults = result.faults;
     check_names(files, faults);
-    check_problem_yaml(files, faults);
+    const double wall_seconds = wall_limit_for(check_problem_yaml(files, faults));
 
     bool statement = false;
     for (const package_file& f : files)
@@ -204,13 +209,17 @@ verify_result verify_kattis(const package_files& files) {
 
     scratch_dir scratch;
     if (scratch.path.empty()) {
-        faults.push_back("no scratch directory for the runs of the validators could be made");
+        result.machine_fault = "no scratch directory for the runs of the validators could be made";
         return result;
     }
     test_runs runs;
-    for (const package_file* p : inputs) runs.input_validators.push_back(shipped_program(scratch, *p, true, faults));
+    for (const package_file* p : inputs) {
+        runs.input_validators.push_back(shipped_program(scratch, *p, true, faults));
+        runs.input_validators.back().wall_seconds = wall_seconds;
+    }
     if (outputs.size() == 1) {
         runs.output_validator = shipped_program(scratch, *outputs[0], true, faults);
+        runs.output_validator.wall_seconds = wall_seconds;
         runs.has_output_validator = true;
     }
 
@@ -229,6 +238,7 @@ verify_result verify_kattis(const package_files& files) {
     }
     for (const runnable& v : runs.input_validators) runs_finished(v, faults);
     runs_finished(runs.output_validator, faults);
+    result.machine_fault = scratch.machine_fault;
     result.summary = "a Kattis problem package with " + std::to_string(counted[0]) + " sample and " +
                      std::to_string(counted[1]) +
                      " secret tests: every answer remade, every input valid, the output validator accepts every "
