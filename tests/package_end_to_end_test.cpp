@@ -7,6 +7,9 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+#include <functional>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "crafted_zip.h"
 #include "package/cms_package.h"
 #include "emulator.h"
 #include "package/kattis_package.h"
@@ -201,7 +205,40 @@ TEST_F(PackageEndToEnd, KattisZipAsTheJudgingSystemUnpacksAndRunsIt) {
                                      "and refuses it changed\n");
 }
 
-// Each fault alone in an otherwise sound package is one line of verify's, status 1.
+// Small programs that a broken package ships in place of its own (they are no ELF
+// files, so verify also names them as not statically linked).
+const std::string BLOCKS = "#!/bin/sh\nexec sleep 100\n";
+const std::string EXITS_0 = "#!/bin/sh\nexit 0\n";
+const std::string EXITS_1 = "#!/bin/sh\nexit 1\n";
+const std::string CRASHES = "#!/bin/sh\nkill -SEGV $$\n";
+const std::string ACCEPTS_ALL = "#!/bin/sh\nexit 42\n";
+const std::string SCORES_1 = "#!/bin/sh\necho 1.0\n";
+const std::string SCORES_0 = "#!/bin/sh\necho 0.0\n";
+const std::string NOT_STATIC = ": not a statically linked program: not an ELF file";
+
+// A package broken in one place, and the start of each line that verify must print
+// for it (none: verify passes it).
+struct broken_package {
+    const char* fault;
+    package_files files;
+    std::vector<std::string> lines;
+};
+
+package_files with_file(package_files files, const std::string& path, const std::string& bytes,
+                        uint32_t mode = organiser::TEXT_MODE) {
+    std::erase_if(files, [&](const package_file& f) { return f.path == path; });
+    files.push_back({path, bytes, mode});
+    organiser::sort_by_path(files);
+    return files;
+}
+
+package_files without(package_files files, const std::string& prefix) {
+    std::erase_if(files, [&](const package_file& f) { return f.path.starts_with(prefix); });
+    return files;
+}
+
+// Each fault alone in an otherwise sound package is named by verify, status 1; the
+// forms that the judging tools read alike pass.
 TEST_F(PackageEndToEnd, VerifyFindsEachFaultAlone) {
     SKIP_WITHOUT_STATIC_PROGRAMS();
     SKIP_WITHOUT_ZIP();
@@ -217,42 +254,272 @@ TEST_F(PackageEndToEnd, VerifyFindsEachFaultAlone) {
             if (f.path == path) change(f);
         return files;
     };
+    const std::string input_run = "input_validators/derivative/run", output_run = "output_validators/derivative/run";
+    const auto problem = [&](const std::string& yaml) { return with_file(sound, "problem.yaml", yaml); };
     const std::string dynamic_validator = file_bytes(VALIDATOR_DYNAMIC_PATH);
-    const struct {
-        const char* fault;
-        package_files files;
-        std::string line;  // the start of the one line
-    } cases[] = {
+    std::string nested;  // 2,000 nested keys of 1,000 characters: 4 MB, each path repeating its parents
+    for (int depth = 0; depth < 2000; ++depth) nested += std::string(size_t(depth), ' ') + std::string(1000, 'k') + ":\n";
+    const broken_package cases[] = {
         {"an answer changed", edit("data/secret/002.ans", [](package_file& f) { f.bytes.insert(0, "1"); }),
-         "data/secret/002.ans: holds '1"},
-        {"a run file without its mode", edit("input_validators/derivative/run", [](package_file& f) { f.mode = 0644; }),
-         "input_validators/derivative/run: mode 0644, not executable"},
+         {"data/secret/002.ans: holds '1"}},
+        {"a run file without its mode", edit(input_run, [](package_file& f) { f.mode = 0644; }),
+         {input_run + ": mode 0644, not executable"}},
+        {"a run file of mode 0744", edit(output_run, [](package_file& f) { f.mode = 0744; }),
+         {output_run + ": mode 0744, not executable"}},
         {"a CR in data/", edit("data/secret/003.ans", [](package_file& f) { f.bytes.insert(f.bytes.size() - 1, "\r"); }),
-         "data/secret/003.ans: a CR byte at offset"},
-        {"a dynamically linked program",
-         edit("input_validators/derivative/run", [&](package_file& f) { f.bytes = dynamic_validator; }),
-         "input_validators/derivative/run: not a statically linked program: needs the "},
-        {"no validation: custom", edit("problem.yaml", [](package_file& f) { f.bytes = "name: \"D\"\n"; }),
-         "problem.yaml: validation is not custom"},
-        {"a test without its answer",
-         [&] {
-             package_files files = sound;
-             std::erase_if(files, [](const package_file& f) { return f.path == "data/secret/004.ans"; });
-             return files;
-         }(),
-         "data/secret/004.in: no .ans beside it"},
+         {"data/secret/003.ans: a CR byte at offset"}},
+        {"a dynamically linked program", edit(input_run, [&](package_file& f) { f.bytes = dynamic_validator; }),
+         {input_run + ": not a statically linked program: needs the "}},
+        {"no validation: custom", problem("name: \"D\"\n"), {"problem.yaml: validation is not custom"}},
+        {"validation: default", problem("name: \"D\"\nvalidation: default\n"), {"problem.yaml: validation is not custom"}},
+        {"validation given twice", problem("name: D\nvalidation: custom\nvalidation: default\n"),
+         {"problem.yaml: line 3: the key validation a second time"}},
+        {"a time limit in a flow mapping", problem("name: D\nvalidation: custom\nlimits: {time_limit: -5}\n"),
+         {"problem.yaml: line 3: limits.time_limit '-5' is not a number of seconds"}},
+        {"a time limit as a string", problem("name: D\nvalidation: custom\nlimits:\n  time_limit: '2'\n"),
+         {"problem.yaml: line 4: limits.time_limit '2' is not a number of seconds"}},
+        {"a NUL", problem(std::string("name: D\0\nvalidation: custom\n", 26)),
+         {"problem.yaml: line 1: control characters are not allowed"}},
+        {"keys that expand quadratically", problem(nested), {"problem.yaml: its keys and aliases expand to more than"}},
+        {".timelimit against limits.time_limit",
+         with_file(problem("name: D\nvalidation: custom\nlimits:\n  time_limit: 2\n"), ".timelimit", "3\n"),
+         {".timelimit: 3 seconds, but problem.yaml says 2"}},
+        {"a test without its answer", without(sound, "data/secret/004.ans"), {"data/secret/004.in: no .ans beside it"}},
+        {"no secret tests", without(sound, "data/secret/0"), {"data/secret/: no tests"}},
+        {"no output validator", without(sound, "output_validators/"),
+         {"output_validators/: 0 output validators; validation: custom takes one"}},
+        {"an input validator that exits 0", with_file(sound, input_run, EXITS_0, 0755),
+         {input_run + NOT_STATIC, "data/sample/001.in: " + input_run + " ends with 0, not 42 (valid)",
+          "data/secret/001.in: " + input_run + " ends with 0", "data/secret/002.in: " + input_run + " ends with 0",
+          input_run + ": 11 more runs like these"}},
+        {"an input validator that exits 1", with_file(sound, input_run, EXITS_1, 0755),
+         {input_run + NOT_STATIC, "data/sample/001.in: " + input_run + " ends with 1, not 42 (valid)",
+          "data/secret/001.in: " + input_run + " ends with 1", "data/secret/002.in: " + input_run + " ends with 1",
+          input_run + ": 11 more runs like these"}},
+        {"an input validator that crashes", with_file(sound, input_run, CRASHES, 0755),
+         {input_run + NOT_STATIC, "data/sample/001.in: " + input_run + " is ended by signal 11, not 42 (valid)",
+          "data/secret/001.in: " + input_run + " is ended by signal 11",
+          "data/secret/002.in: " + input_run + " is ended by signal 11", input_run + ": 11 more runs like these"}},
+        {"an input validator that blocks, with a short time limit",
+         with_file(problem("name: D\nvalidation: custom\nlimits:\n  time_limit: 0.25\n"), input_run, BLOCKS, 0755),
+         {input_run + NOT_STATIC,
+          "data/sample/001.in: " + input_run + " runs past its wall-clock limit of 1 s and is stopped (not run again)"}},
+        {"an output validator that accepts everything", with_file(sound, output_run, ACCEPTS_ALL, 0755),
+         {output_run + NOT_STATIC,
+          "data/sample/001: " + output_run + " on the answer with its first integer changed ends with 42, not 43",
+          "data/secret/001: " + output_run + " on the answer with its first integer changed ends with 42",
+          "data/secret/002: " + output_run + " on the answer with its first integer changed ends with 42",
+          output_run + ": 11 more runs like these"}},
+        // What the judging tools read alike: verify passes it.
+        {".timelimit 2.0 against limits.time_limit 2",
+         with_file(problem("name: D\nvalidation: custom\nlimits:\n  time_limit: 2\n"), ".timelimit", "2.0\n"), {}},
+        {"a BOM, an anchor, an alias and a flow mapping",
+         problem("\xEF\xBB\xBFname: &n D\ntitle: *n\nvalidation: custom\nlimits: {time_limit: 2}\n"),
+         {}},
+        {"directory entries, as zip -r makes them",
+         with_file(with_file(sound, "data/", "", organiser::NO_MODE), "data/secret/", "", organiser::NO_MODE), {}},
     };
     int k = 0;
     for (const auto& c : cases) {
-        const std::string path = dir + "/broken-" + std::to_string(++k) + ".zip";
+        const std::string path = dir + "/broken" + std::to_string(++k) + ".zip";
         ASSERT_EQ(organiser::write_zip(c.files, path), "");
+        // A directory entry with a directory's mode, as zip -r records it.
+        std::string bytes = file_bytes(path);
+        for (const package_file& f : c.files)
+            if (f.path.ends_with("/"))
+                solver::testing::change_zip_entry(bytes, f.path, [](std::string& z, const auto& h) {
+                    solver::testing::set_zip_unix_mode(z, h, S_IFDIR | 0755);
+                });
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        run_options o;
+        o.arguments = {"verify", path};
+        o.errors = stderr_kind::pipe;
+        const run_result r = run_program(DERIVATIVE_JUDGE_PATH, o);
+        const std::vector<std::string> lines = lines_of(r.output);
+        if (c.lines.empty()) {
+            EXPECT_EQ(r.exit_status, 0) << c.fault << ":\n" << r.output;
+            continue;
+        }
+        EXPECT_EQ(r.exit_status, 1) << c.fault;
+        ASSERT_EQ(lines.size(), c.lines.size()) << c.fault << ":\n" << r.output;
+        for (size_t n = 0; n < lines.size(); ++n)
+            EXPECT_EQ(lines[n].substr(0, c.lines[n].size()), c.lines[n]) << c.fault << ": " << lines[n];
+        EXPECT_EQ(r.errors, "derivative-judge verify: " + path + ": " + std::to_string(lines.size()) +
+                                (lines.size() == 1 ? " fault\n" : " faults\n"));
+        // Within memory linear in the package (a 4 MB problem.yaml took 1.98 GB).
+        EXPECT_LT(r.peak_rss_kib, 400 * 1024) << c.fault;
+    }
+}
+
+// A zip that a judge's unzip would unpack otherwise than verify reads it is refused
+// before anything is run, with the entry and what is wrong with it.
+TEST_F(PackageEndToEnd, VerifyRefusesZipsThatUnpackOtherwise) {
+    SKIP_WITHOUT_ZIP();
+    using namespace solver::testing;
+    package_files files;
+    organiser::task_tests tests;
+    organiser::package_test t;
+    ASSERT_EQ(organiser::make_package_test("12 3\n", "12 3\n", {}, t), "");
+    tests.samples.push_back(t);
+    tests.secret.push_back(t);
+    files = organiser::kattis_package({"derivative", "Derivative", "", "\\problemname{D}\n", ""}, tests,
+                                      {file_bytes(VALIDATOR_PATH), file_bytes(CHECKER_KATTIS_PATH)});
+    files = with_file(files, "aa/evil", "x");
+    files = with_file(files, "problem.yamk", "name: D\nvalidation: default\n");
+    const std::string sound = dir + "/sound.zip";
+    ASSERT_EQ(organiser::write_zip(files, sound), "");
+    const std::string base = file_bytes(sound);
+    using change = std::function<void(std::string&, const zip_entry_headers&)>;
+    const struct {
+        const char* entry;
+        change edit;
+        std::string fault;
+    } cases[] = {
+        {"data/secret/001.in", [](std::string& z, const zip_entry_headers& h) { set_zip_crc(z, h, zip_crc(z, h) ^ 1); },
+         "data/secret/001.in: CRC error"},
+        {"data/secret/001.in", [](std::string& z, const zip_entry_headers& h) { set_zip_size(z, h, 2); },
+         "data/secret/001.in: holds more bytes than the 2 it declares"},
+        {"data/secret/001.in", [](std::string& z, const zip_entry_headers& h) { set_zip_size(z, h, 200u << 20); },
+         "data/secret/001.in: holds 5 bytes, not the 209715200 it declares"},
+        {"problem.yamk", [](std::string& z, const zip_entry_headers& h) { set_zip_name(z, h, "problem.yaml"); },
+         "two entries of one name"},
+        {"problem.yamk", [](std::string& z, const zip_entry_headers& h) { set_zip_unix_mode(z, h, S_IFLNK | 0777); },
+         "problem.yamk: a symbolic link"},
+        {"data/secret/001.in",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_name(z, h, "data\\secret\\001.in"); },
+         "data\\secret\\001.in: a backslash in the name"},
+        {"aa/evil", [](std::string& z, const zip_entry_headers& h) { set_zip_name(z, h, "../evil"); },
+         "../evil: a name that is not a plain relative path"},
+        {"aa/evil", [](std::string& z, const zip_entry_headers& h) { set_zip_size(z, h, 0xFFFFFFFF); },
+         "a malformed central directory"},
+    };
+    int k = 0;
+    for (const auto& c : cases) {
+        std::string bytes = base;
+        change_zip_entry(bytes, c.entry, c.edit);
+        const std::string path = file("crafted" + std::to_string(++k) + ".zip", bytes);
         const run_result r = verify(path);
         EXPECT_EQ(r.exit_status, 1) << c.fault;
-        const std::vector<std::string> lines = lines_of(r.output);
-        ASSERT_EQ(lines.size(), 1u) << c.fault << ":\n" << r.output;
-        EXPECT_EQ(lines[0].rfind(c.line, 0), 0u) << c.fault << ": " << lines[0];
-        EXPECT_EQ(r.errors, "derivative-judge verify: " + path + ": 1 fault\n");
+        EXPECT_EQ(r.output, "") << c.fault;
+        const std::string expected = "derivative-judge verify: " + path + ": " + c.fault;
+        EXPECT_EQ(r.errors.substr(0, expected.size()), expected);
     }
+    // A zip bomb: entries that declare more than a package can hold, refused by the sum
+    // of their declared sizes before any is inflated.
+    package_files bomb;
+    for (int n = 0; n < 5; ++n) bomb.push_back({"data/secret/00" + std::to_string(n) + ".in", "0", 0644});
+    const std::string bomb_path = dir + "/bomb.zip";
+    ASSERT_EQ(organiser::write_zip(bomb, bomb_path), "");
+    std::string bomb_bytes = file_bytes(bomb_path);
+    for (const package_file& f : bomb)
+        change_zip_entry(bomb_bytes, f.path, [](std::string& z, const zip_entry_headers& h) {
+            set_zip_size(z, h, uint32_t(organiser::MAX_ENTRY_SIZE));
+        });
+    file("bomb.zip", bomb_bytes);
+    const run_result r = verify(bomb_path);
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.errors, "derivative-judge verify: " + bomb_path +
+                            ": its entries declare more than a package can hold (1073741824 bytes) from "
+                            "data/secret/004.in on; nothing is unpacked\n");
+    EXPECT_LT(r.peak_rss_kib, 100 * 1024);
+}
+
+// A CMS task broken in one place: each of verify's checks of the format named.
+TEST_F(PackageEndToEnd, VerifyFindsEachFaultOfACmsTask) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    SKIP_UNDER_EMULATION("verify runs the shipped checker");
+    organiser::task_tests tests;
+    for (const char* input : {"12 3\n", "6 1\n", "8 27\n", "-4 0\n"}) {
+        organiser::package_test t;
+        ASSERT_EQ(organiser::make_package_test(input, input, {}, t), "");
+        (tests.samples.size() < 2 ? tests.samples : tests.secret).push_back(t);
+    }
+    const package_files sound =
+        organiser::cms_package({"derivative", "Derivative", "", "", ""}, tests, file_bytes(CHECKER_CMS_PATH));
+    std::string task_yaml = organiser::find_file(sound, "task.yaml")->bytes;
+    const auto task = [&](const std::string& from, const std::string& to) {
+        std::string yaml = task_yaml;
+        const size_t at = yaml.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return with_file(sound, "task.yaml", yaml.replace(at, from.size(), to));
+    };
+    const std::string checker = "check/checker";
+    const broken_package cases[] = {
+        {"public_testcases naming a test beyond the tests", task("public_testcases: \"0, 1\"", "public_testcases: \"0, 4\""),
+         {"task.yaml: public_testcases names a test that is not among the n_input tests"}},
+        {"an input with a leading zero", with_file(sound, "input/input2.txt", "012 3\n"),
+         {"input/input2.txt: not valid: line 1, column 1: a leading zero in x", "output/output2.txt: holds "}},
+        {"an infile", task("infile: \"\"", "infile: \"input.txt\""), {"task.yaml: line 7: infile is not"}},
+        {"n_input 010, which PyYAML reads as 8", task("n_input: 4", "n_input: 010"),
+         {"input/input4.txt: missing; task.yaml counts 8 tests", "input/input5.txt: missing; task.yaml counts 8 tests",
+          "input/input6.txt: missing; task.yaml counts 8 tests", "input/input7.txt: missing; task.yaml counts 8 tests"}},
+        {"a checker that accepts everything", with_file(sound, checker, SCORES_1, 0755),
+         {checker + NOT_STATIC,
+          "output/output0.txt: " + checker + " on the answer with its first integer changed writes '1.0\\n'",
+          "output/output1.txt: " + checker + " on the answer with its first integer changed writes '1.0\\n'",
+          "output/output2.txt: " + checker + " on the answer with its first integer changed writes '1.0\\n'",
+          checker + ": 1 more runs like these"}},
+        {"a checker that scores a right answer 0.0", with_file(sound, checker, SCORES_0, 0755),
+         {checker + NOT_STATIC, "output/output0.txt: " + checker + " on the answer itself writes '0.0\\n'",
+          "output/output1.txt: " + checker + " on the answer itself writes '0.0\\n'",
+          "output/output2.txt: " + checker + " on the answer itself writes '0.0\\n'",
+          checker + ": 1 more runs like these"}},
+        {"a checker that blocks, with a short time limit",
+         with_file(task("time_limit: 1", "time_limit: 0.1"), checker, BLOCKS, 0755),
+         {checker + NOT_STATIC,
+          "output/output0.txt: " + checker + " on the answer itself writes '' and runs past its wall-clock limit of 1 s"}},
+        {"no checker", without(sound, checker), {checker + ": missing"}},
+        // What CMS reads alike: verify passes it.
+        {"no public tests", task("public_testcases: \"0, 1\"", "public_testcases: \"\""), {}},
+        {"public tests null", task("public_testcases: \"0, 1\"", "public_testcases:"), {}},
+    };
+    int k = 0;
+    for (const auto& c : cases) {
+        const std::string path = dir + "/task-" + std::to_string(++k);
+        ASSERT_EQ(organiser::write_package(c.files, path, package_form::directory), "");
+        const run_result r = verify(path);
+        const std::vector<std::string> lines = lines_of(r.output);
+        if (c.lines.empty()) {
+            EXPECT_EQ(r.exit_status, 0) << c.fault << ":\n" << r.output;
+            continue;
+        }
+        EXPECT_EQ(r.exit_status, 1) << c.fault;
+        ASSERT_EQ(lines.size(), c.lines.size()) << c.fault << ":\n" << r.output;
+        for (size_t n = 0; n < lines.size(); ++n)
+            EXPECT_EQ(lines[n].substr(0, c.lines[n].size()), c.lines[n]) << c.fault << ": " << lines[n];
+    }
+}
+
+// Ctrl-C during verify (a validator running that blocks) leaves no scratch directory
+// and no program running; a FIFO among the tests is refused without waiting on it.
+TEST_F(PackageEndToEnd, InterruptedAndBlockedLeaveNothing) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    SKIP_UNDER_EMULATION("verify runs the shipped programs");
+    const std::string out = dir + "/derivative", tmp = dir + "/tmp";
+    ASSERT_EQ(small_package({"--format", "kattis", "--out", out}).exit_status, 0);
+    std::ofstream(out + "/input_validators/derivative/run", std::ios::trunc) << "#!/bin/sh\nexec sleep 30\n";
+    fs::create_directory(tmp);
+    run_options o;
+    o.arguments = {"verify", out};
+    o.errors = stderr_kind::pipe;
+    o.environment = {"TMPDIR=" + tmp, "PATH=/usr/bin:/bin"};
+    o.interrupt_after_ms = 1500;
+    const run_result r = run_program(DERIVATIVE_JUDGE_PATH, o);
+    EXPECT_EQ(r.signal, SIGINT) << r.output << r.errors;
+    EXPECT_TRUE(fs::is_empty(tmp));
+
+    const std::string tests = dir + "/tests";
+    fs::create_directory(tests);
+    file("tests/1.in", "12 3\n");
+    ASSERT_EQ(mkfifo((tests + "/2.in").c_str(), 0644), 0);
+    for (const char* option : {"--tests", "--samples"}) {
+        std::vector<std::string> args{"--format", "cms", option, tests, "--out", dir + "/task"};
+        if (std::string(option) == "--samples") args.insert(args.end(), {"--seed", "1", "--count", "1"});
+        const run_result refused = package(args);
+        EXPECT_EQ(refused.exit_status, 1) << option;
+        EXPECT_NE(refused.errors.find(tests + "/2.in: not a regular file"), std::string::npos) << refused.errors;
+    }
+    EXPECT_FALSE(fs::exists(dir + "/task"));
 }
 
 // The packages assembled in-process from this build's own programs, whatever their
@@ -349,6 +616,27 @@ TEST_F(PackageEndToEnd, CmsTaskFromADirectoryOfTests) {
     EXPECT_EQ(broken.output.rfind("output/output5.txt: holds ", 0), 0u) << broken.output;
 }
 
+// verify names a Kattis package by its path, as problemtools does; a statement that
+// is not text (NUL and 0xFF bytes went into problem.en.tex) is refused by package.
+TEST_F(PackageEndToEnd, AShortNameAndAStatementThatTheJudgesRefuse) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    SKIP_UNDER_EMULATION("verify runs the shipped programs");
+    const std::string out = dir + "/derivative";
+    ASSERT_EQ(small_package({"--format", "kattis", "--out", out}).exit_status, 0);
+    const std::string renamed = dir + "/My-Task";
+    fs::rename(out, renamed);
+    const run_result r = verify(renamed);
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.output, renamed + ": 'My-Task', the problem's short name: problemtools takes a short name only of "
+                                  "the letters a-z and the digits 0-9\n");
+    const std::string binary = file("statement.txt", std::string("text\0\xFF", 6));
+    const run_result refused = package({"--format", "kattis", "--seed", "1", "--statement", binary, "--out", out});
+    EXPECT_EQ(refused.exit_status, 1);
+    EXPECT_EQ(refused.errors, "derivative-judge package: " + binary +
+                                  ": a control character (byte 0) at offset 4; a statement is text\n");
+    EXPECT_FALSE(fs::exists(out));
+}
+
 // A Kattis package as a directory, which a build without libzip makes as well.
 TEST_F(PackageEndToEnd, KattisDirectory) {
     SKIP_WITHOUT_STATIC_PROGRAMS();
@@ -409,6 +697,8 @@ TEST_F(PackageEndToEnd, ABadCommandLine) {
         {"--format", "cms", "--seed", "1", "--name", "a/b", "--out", out},
         {"--format", "cms", "--seed", "1", "--name", "", "--out", out},
         {"--format", "kattis", "--seed", "1", "--name", "derivative", "--out", out},
+        {"--format", "kattis", "--seed", "1", "--out", dir + "/My Task!.zip"},  // problemtools' short names: a-z, 0-9
+        {"--format", "kattis", "--seed", "1", "--out", dir + "/deriv_1"},
         {"--format", "cms", "--seed", "1", "--title", "two\nlines", "--out", out},
         {"--format", "cms", "--seed", "1", "--time-limit", "0", "--out", out},
         {"--format", "cms", "--seed", "1", "--time-limit", "-1", "--out", out},

@@ -45,6 +45,7 @@ const char* const USAGE =
     "  --samples DIR       the samples: DIR's .in files (the bundled sample, 12 3, by default)\n"
     "  --name NAME         cms: the task's short name, letters, digits, '-' and '_'\n"
     "                      (derivative); Kattis and DOMjudge take it from PATH's file name\n"
+    "                      (without .zip), which must then be of a-z and 0-9 alone\n"
     "  --title TEXT        the title shown to contestants (Derivative)\n"
     "  --time-limit S      seconds (cms: 1 by default; kattis: the system's own default)\n"
     "  --statement FILE    kattis: LaTeX when FILE ends in .tex, plain text otherwise (the\n"
@@ -126,6 +127,9 @@ std::string parse(const std::vector<std::string>& args, package_request& r, bool
                "name of its zip or directory: name PATH instead";
     if (r.name)
         if (const std::string why = short_name_fault(*r.name); !why.empty()) return "--name: " + why;
+    if (*r.form == format::kattis)
+        if (const std::string why = kattis_short_name_fault(kattis_short_name(*r.out)); !why.empty())
+            return "--out: '" + kattis_short_name(*r.out) + "', the problem's short name: " + why;
     if (r.title)
         if (const std::string why = title_fault(*r.title); !why.empty()) return "--title: " + why;
     if (r.time_limit) {
@@ -152,6 +156,7 @@ std::string statement_of(const package_request& r, const std::string& title, std
             return *r.statement + ": not a PDF; CMS shows the statement as statement/statement.pdf";
         statement = bytes;
     } else {
+        if (const std::string why = statement_text_fault(bytes); !why.empty()) return *r.statement + ": " + why;
         const bool latex = r.statement->size() > 4 && r.statement->compare(r.statement->size() - 4, 4, ".tex") == 0;
         statement = latex ? bytes : text_statement(title, bytes);
     }

@@ -5,6 +5,7 @@
 #include "command_line/command_line.h"
 #include "derivative_judge/commands.h"
 #include "package/package_io.h"
+#include "package/task_text.h"
 #include "verify/package_verify.h"
 
 namespace organiser {
@@ -51,7 +52,11 @@ int verify_command(const std::vector<std::string>& args) {
                      PROGRAM, path.c_str());
         return 1;
     }
-    const verify_result result = cms ? verify_cms(files) : verify_kattis(files);
+    verify_result result = cms ? verify_cms(files) : verify_kattis(files);
+    // A Kattis problem is named by its zip or directory, as problemtools names it.
+    if (!cms)
+        if (const std::string why = kattis_short_name_fault(kattis_short_name(path)); !why.empty())
+            result.faults.insert(result.faults.begin(), path + ": '" + kattis_short_name(path) + "', the problem's short name: " + why);
     for (const std::string& fault : result.faults) std::printf("%s\n", fault.c_str());
     if (!result.machine_fault.empty()) {
         std::fprintf(stderr, "%s: %s: not verified: this machine failed, not the package: %s\n", PROGRAM, path.c_str(),

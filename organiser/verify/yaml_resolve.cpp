@@ -83,24 +83,31 @@ size_t digits_end(std::string_view s, size_t k) {
     return k;
 }
 
-// A base-60 number's parts (after '_' is dropped) as one value.
+// A base-60 number's parts (after '_' is dropped, each part digits, the last with a
+// fraction for a real) as one value; an integer beyond 2^64 - 1 is "".
 std::string base_60_value(const std::string& text, bool real) {
     long double total = 0;
     uint64_t whole = 0;
     bool overflow = false;
-    size_t start = 0;
+    size_t k = 0;
     for (;;) {
-        const size_t colon = text.find(':', start);
-        const std::string part = text.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-        if (part.size() > 30) return "";  // past any value that a package's file needs
-        total = total * 60 + std::stold(part.empty() ? "0" : part);
-        if (!real) {
-            const uint64_t p = std::stoull(part);
-            if (whole > (UINT64_MAX - p) / 60) overflow = true;
-            whole = whole * 60 + p;
+        long double part = 0;
+        uint64_t part_whole = 0;
+        for (; k < text.size() && is_digit(text[k]); ++k) {
+            const unsigned d = unsigned(text[k] - '0');
+            part = part * 10 + d;
+            if (part_whole > (UINT64_MAX - d) / 10) overflow = true;
+            part_whole = part_whole * 10 + d;
         }
-        if (colon == std::string::npos) break;
-        start = colon + 1;
+        if (k < text.size() && text[k] == '.') {
+            long double scale = 1;
+            for (++k; k < text.size() && is_digit(text[k]); ++k) part += (scale /= 10) * (text[k] - '0');
+        }
+        total = total * 60 + part;
+        if (whole > (UINT64_MAX - part_whole) / 60) overflow = true;
+        whole = whole * 60 + part_whole;
+        if (k >= text.size() || text[k] != ':') break;
+        ++k;
     }
     if (!real) return overflow ? "" : std::to_string(whole);
     char out[64];
