@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdint>
@@ -20,6 +24,7 @@
 #include "crafted_zip.h"
 #include "package/elf_linkage.h"
 #include "emulator.h"
+#include "package/cleanup_on_signal.h"
 #include "package/package_io.h"
 #include "verify/package_verify.h"
 #include "scratch_folder.h"
@@ -471,6 +476,45 @@ TEST(ZipReading, EachArchiveAJudgeWouldReadOtherwise) {
         });
     EXPECT_EQ(read_zip_bytes(bomb_zip, back),
               "its entries declare more than a package can hold (1073741824 bytes) from z4 on; nothing is unpacked");
+}
+
+// A signal during the write of a zip (libzip's own temporary being written inside the
+// package's) ends the process by that signal and leaves nothing beside the path; a
+// registered tree goes with it, its links removed, never followed.
+TEST_F(PackageFiles, ASignalDuringTheWriteLeavesNothing) {
+    if (!zip_supported()) GTEST_SKIP() << "this build has no libzip";
+    if (SOLVER_TEST_EMULATED) GTEST_SKIP() << "fork under qemu-user";
+    // Bytes that deflate slowly: a second or more of compression.
+    std::string noise(size_t{48} << 20, '\0');
+    uint64_t state = 1;
+    for (char& c : noise) c = char((state = state * 6364136223846793005u + 1442695040888963407u) >> 56);
+    const std::string out = dir + "/out", kept = file("kept", "kept");
+    fs::create_directories(dir + "/tree/a/b");
+    fs::create_symlink(kept, dir + "/tree/a/link");
+    file("tree/a/b/c", "c");
+    fs::create_directory(out);
+    const pid_t child = fork();
+    if (child == 0) {
+        remove_on_signal(dir + "/tree");
+        write_package({{"noise", noise, 0644}}, out + "/task.zip", package_form::zip);
+        _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    // Until libzip's temporary appears in the partial directory (or the write is done).
+    bool seen = false;
+    for (int k = 0; k < 20000 && !seen; ++k) {
+        for (const auto& e : fs::recursive_directory_iterator(out, fs::directory_options::skip_permission_denied))
+            seen = seen || e.path().filename().string().starts_with("task.zip.");
+        if (!seen) usleep(500);
+    }
+    EXPECT_TRUE(seen) << "libzip's temporary never appeared";
+    kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(fs::is_empty(out));
+    EXPECT_FALSE(fs::exists(dir + "/tree"));
+    EXPECT_EQ(fs::file_size(kept), 4u);
 }
 
 TEST_F(PackageFiles, NothingIsReplacedAndNothingLeftHalfWritten) {
