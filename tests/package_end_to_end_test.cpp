@@ -508,6 +508,19 @@ TEST_F(PackageEndToEnd, InterruptedAndBlockedLeaveNothing) {
     EXPECT_EQ(r.signal, SIGINT) << r.output << r.errors;
     EXPECT_TRUE(fs::is_empty(tmp));
 
+    // A scratch directory that takes no more (a file-size limit here, a full disk
+    // elsewhere): the machine's fault, said apart, never the package's.
+    o.interrupt_after_ms = -1;
+    o.file_size_limit = 64 * 1024;  // below the validator's size
+    const run_result full = run_program(DERIVATIVE_JUDGE_PATH, o);
+    EXPECT_EQ(full.exit_status, 1);
+    // The faults found before, and only those: the script that blocks is no ELF file.
+    EXPECT_EQ(full.output, "input_validators/derivative/run" + NOT_STATIC + "; a judge's sandbox cannot run it\n");
+    EXPECT_NE(full.errors.find(": not verified: this machine failed, not the package: " + tmp), std::string::npos)
+        << full.errors;
+    EXPECT_NE(full.errors.find("File too large"), std::string::npos) << full.errors;
+    EXPECT_TRUE(fs::is_empty(tmp));
+
     const std::string tests = dir + "/tests";
     fs::create_directory(tests);
     file("tests/1.in", "12 3\n");

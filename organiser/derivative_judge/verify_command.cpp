@@ -1,5 +1,6 @@
 // derivative-judge verify: the pre-flight of a package made for a judging system.
 
+#include <csignal>
 #include <cstdio>
 
 #include "command_line/command_line.h"
@@ -40,6 +41,9 @@ int verify_command(const std::vector<std::string>& args) {
     if (args.size() == 1 && args[0] == "--help") return print_text(USAGE);
     if (args.size() != 1 || args[0].empty()) return bad_command_line(PROGRAM, "give one package: verify PATH");
     const std::string& path = args[0];
+    // A write past a file-size limit is a failed write (EFBIG), reported as the
+    // machine's, not a death by SIGXFSZ; the programs run get the default back.
+    std::signal(SIGXFSZ, SIG_IGN);
     package_files files;
     package_form form;
     if (const std::string why = read_package(path, files, form); !why.empty()) {

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 
@@ -35,6 +36,7 @@ std::string start_of(const std::string& path) {
 // In the child, between fork and exec: only calls that are safe there.
 [[noreturn]] void become(const std::vector<char*>& argv, int input, int output, int errors, int report) {
     ::setpgid(0, 0);  // a group of its own, which is killed whole
+    ::signal(SIGXFSZ, SIG_DFL);  // as a judge runs it, whatever verify takes (async-signal-safe)
     restore_signal_mask_in_child();
     if (::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 || ::dup2(errors, 2) < 0) {
         const int e = errno;
