@@ -224,6 +224,21 @@ struct broken_package {
     std::vector<std::string> lines;
 };
 
+// verify's lines and status for a broken package (status 0, a summary, for none).
+void expect_verify_lines(const run_result& r, const std::string& path, const broken_package& c) {
+    const std::vector<std::string> lines = lines_of(r.output);
+    if (c.lines.empty()) {
+        EXPECT_EQ(r.exit_status, 0) << c.fault << ":\n" << r.output;
+        return;
+    }
+    EXPECT_EQ(r.exit_status, 1) << c.fault;
+    ASSERT_EQ(lines.size(), c.lines.size()) << c.fault << ":\n" << r.output;
+    for (size_t n = 0; n < lines.size(); ++n)
+        EXPECT_EQ(lines[n].substr(0, c.lines[n].size()), c.lines[n]) << c.fault << ": " << lines[n];
+    EXPECT_EQ(r.errors, "derivative-judge verify: " + path + ": " + std::to_string(lines.size()) +
+                            (lines.size() == 1 ? " fault\n" : " faults\n"));
+}
+
 package_files with_file(package_files files, const std::string& path, const std::string& bytes,
                         uint32_t mode = organiser::TEXT_MODE) {
     std::erase_if(files, [&](const package_file& f) { return f.path == path; });
@@ -335,17 +350,7 @@ TEST_F(PackageEndToEnd, VerifyFindsEachFaultAlone) {
         o.arguments = {"verify", path};
         o.errors = stderr_kind::pipe;
         const run_result r = run_program(DERIVATIVE_JUDGE_PATH, o);
-        const std::vector<std::string> lines = lines_of(r.output);
-        if (c.lines.empty()) {
-            EXPECT_EQ(r.exit_status, 0) << c.fault << ":\n" << r.output;
-            continue;
-        }
-        EXPECT_EQ(r.exit_status, 1) << c.fault;
-        ASSERT_EQ(lines.size(), c.lines.size()) << c.fault << ":\n" << r.output;
-        for (size_t n = 0; n < lines.size(); ++n)
-            EXPECT_EQ(lines[n].substr(0, c.lines[n].size()), c.lines[n]) << c.fault << ": " << lines[n];
-        EXPECT_EQ(r.errors, "derivative-judge verify: " + path + ": " + std::to_string(lines.size()) +
-                                (lines.size() == 1 ? " fault\n" : " faults\n"));
+        expect_verify_lines(r, path, c);
         // Within memory linear in the package (a 4 MB problem.yaml took 1.98 GB).
         EXPECT_LT(r.peak_rss_kib, 400 * 1024) << c.fault;
     }
@@ -477,16 +482,7 @@ TEST_F(PackageEndToEnd, VerifyFindsEachFaultOfACmsTask) {
     for (const auto& c : cases) {
         const std::string path = dir + "/task-" + std::to_string(++k);
         ASSERT_EQ(organiser::write_package(c.files, path, package_form::directory), "");
-        const run_result r = verify(path);
-        const std::vector<std::string> lines = lines_of(r.output);
-        if (c.lines.empty()) {
-            EXPECT_EQ(r.exit_status, 0) << c.fault << ":\n" << r.output;
-            continue;
-        }
-        EXPECT_EQ(r.exit_status, 1) << c.fault;
-        ASSERT_EQ(lines.size(), c.lines.size()) << c.fault << ":\n" << r.output;
-        for (size_t n = 0; n < lines.size(); ++n)
-            EXPECT_EQ(lines[n].substr(0, c.lines[n].size()), c.lines[n]) << c.fault << ": " << lines[n];
+        expect_verify_lines(verify(path), path, c);
     }
 }
 

@@ -321,6 +321,7 @@ TEST(VerifyChecks, TheFirstIntegerChanged) {
 // A count of tests beyond the files of the task: one fault, in bounded memory and time,
 // not a line (and a path) for each of its tests.
 TEST(VerifyCms, ACountBeyondTheTasksFiles) {
+    SKIP_WITHOUT_YAML();
     const package_files files{{"task.yaml", "n_input: 100000000\n", 0644},
                               {"input/input0.txt", "12 3\n", 0644},
                               {"output/output0.txt", " 80\n", 0644}};
