@@ -36,7 +36,8 @@ int verify_command(const std::vector<std::string>& args) {
     const std::string& path = args[0];
     package_files files;
     package_form form;
-    if (const std::string why = read_package(path, files, form); !why.empty()) {
+    std::vector<std::string> zip_directories;
+    if (const std::string why = read_package(path, files, form, &zip_directories); !why.empty()) {
         std::fprintf(stderr, "%s: %s\n", PROGRAM, why.c_str());
         return 1;
     }
@@ -46,7 +47,8 @@ int verify_command(const std::vector<std::string>& args) {
                      PROGRAM, path.c_str());
         return 1;
     }
-    const verify_result result = cms ? verify_cms(files) : verify_kattis(files);
+    const verify_result result =
+        cms ? verify_cms(files) : verify_kattis(files, form == package_form::zip ? &zip_directories : nullptr);
     for (const std::string& fault : result.faults) std::printf("%s\n", fault.c_str());
     if (!result.faults.empty()) {
         std::fprintf(stderr, "%s: %s: %zu fault%s\n", PROGRAM, path.c_str(), result.faults.size(),
