@@ -468,6 +468,58 @@ TEST_F(PackageEndToEnd, KattisDirectory) {
     EXPECT_EQ(verify(out).exit_status, 0);
 }
 
+// The 2025-09 version from a directory of tests: the organiser's names kept, the strict
+// rule and the bounds as each group's arguments, the credits; no wrong-answer
+// submission when no test tells the task solved in doubles apart; a name that the
+// judging tools refuse is refused with the reason.
+TEST_F(PackageEndToEnd, Kattis2025FromADirectoryWithTheStrictRule) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    const std::string tests = dir + "/tests", out = dir + "/derivative";
+    fs::create_directory(tests);
+    file("tests/038-heavy.in", "6 1\n");
+    file("tests/huge.in", "10000000000000000000000000000000000000000 0\n");
+    const run_result made =
+        package({"--format", "kattis-2025-09", "--tests", tests, "--strict-output", "--n-max", "5", "--license",
+                 "cc by", "--author", "A. Author", "--source", "A Contest", "--time-limit", "2", "--out", out});
+    ASSERT_EQ(made.exit_status, 0) << made.errors;
+    EXPECT_EQ(made.output, out + ": a Kattis problem package (directory, version 2025-09) with 1 sample and 2 tests\n");
+    EXPECT_NE(made.errors.find("no test tells the task solved in doubles apart"), std::string::npos) << made.errors;
+    const auto files = tree(out);
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : files) names.insert(name);
+    EXPECT_EQ(names, (std::set<std::string>{"problem.yaml", "statement/problem.en.tex", "statement/problem.html",
+                                            "data/test_group.yaml", "data/secret/test_group.yaml",
+                                            "data/sample/001.in", "data/sample/001.ans", "data/secret/038-heavy.in",
+                                            "data/secret/038-heavy.ans", "data/secret/huge.in", "data/secret/huge.ans",
+                                            "input_validators/derivative/build", "input_validators/derivative/run",
+                                            "output_validator/build", "output_validator/run",
+                                            "submissions/accepted/solver.cpp"}));
+    // The code limit, when there is one, under the same limits: as the time limit.
+    const std::string code = code_limit_lines(files.at("submissions/accepted/solver.cpp"));
+    EXPECT_EQ(files.at("problem.yaml"),
+              "# The derivative task, made by derivative-judge package.\nproblem_format_version: 2025-09\n"
+              "type: pass-fail\nname: \"Derivative\"\nuuid: ce4fdb61-a78f-54a0-99b3-be68404cb3ad\n"
+              "credits:\n  authors: \"A. Author\"\nsource: \"A Contest\"\nlicense: cc by\nlimits:\n  time_limit: 2\n" +
+                  (code.empty() ? "" : code.substr(std::string("limits:\n").size())));
+    EXPECT_EQ(files.at("data/test_group.yaml"), "output_validator_args: [\"strict\"]\n");
+    EXPECT_EQ(files.at("data/secret/test_group.yaml"), "input_validator_args: [\"--n-max\", \"5\"]\n");
+    EXPECT_EQ(files.at("data/secret/huge.ans"), " 1.00000000000000003E+0040\n");
+    if (!SOLVER_TEST_EMULATED) {
+        const run_result verified = verify(out);
+        EXPECT_EQ(verified.exit_status, 0) << verified.output;
+        // The strict rule: the answer's own text is accepted, its first integer alone is not.
+        fs::create_directory(dir + "/feedback");
+        const std::string validator = out + "/output_validator/run", huge = out + "/data/secret/huge";
+        EXPECT_EQ(host(validator, {huge + ".in", huge + ".ans", dir + "/feedback/", "strict"}, huge + ".ans").exit_status, 42);
+        EXPECT_EQ(host(validator, {huge + ".in", huge + ".ans", dir + "/feedback/", "strict"}, file("one", "1\n")).exit_status, 43);
+    }
+    file("tests/a b.in", "6 1\n");
+    const run_result refused = package({"--format", "kattis", "--tests", tests, "--out", dir + "/refused"});
+    EXPECT_EQ(refused.exit_status, 1);
+    EXPECT_NE(refused.errors.find("a b.in: a test's name is letters, digits"), std::string::npos) << refused.errors;
+    EXPECT_FALSE(fs::exists(dir + "/refused"));
+}
+
 TEST_F(PackageEndToEnd, AnInvalidTestStopsItAndNothingIsLeft) {
     SKIP_WITHOUT_STATIC_PROGRAMS();
     const std::string tests = dir + "/tests";

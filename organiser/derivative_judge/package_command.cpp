@@ -19,6 +19,7 @@
 #include "package/statement_html.h"
 #include "package/task_statement.h"
 #include "package/task_text.h"
+#include "generate/classes.h"
 #include "generate/generated_set.h"
 #include "package/zip_archive.h"
 
@@ -325,8 +326,15 @@ int package_command(const std::vector<std::string>& args) {
     if (const std::string why = tests_of(r, tests); !why.empty()) return failure(why + "; nothing written");
 
     const kattis_version version = r.form == format::kattis ? kattis_version::legacy : kattis_version::v2025_09;
-    const package_files files = is_kattis(r.form) ? kattis_package(task, tests, {programs[0], programs[1]}, version)
-                                                  : cms_package(task, tests, programs[0]);
+    bool double_fails = false;
+    for (const auto* group : {&tests.samples, &tests.secret})
+        for (const package_test& t : *group) double_fails = double_fails || double_solution_fails(t.input, t.answer);
+    if (is_kattis(r.form) && !double_fails)
+        std::fprintf(stderr, "%s: no test tells the task solved in doubles apart, which problemtools would report as a "
+                             "wrong answer accepted: the package has no submissions/wrong_answer/\n", PROGRAM);
+    const package_files files = is_kattis(r.form)
+                                    ? kattis_package(task, tests, {programs[0], programs[1], double_fails}, version)
+                                    : cms_package(task, tests, programs[0]);
     if (const std::string why = write_package(files, *r.out, form); !why.empty()) return failure(why);
     const char* version_text = r.form == format::kattis_2025_09 ? ", version 2025-09" : "";
     std::printf("%s: %s%s%s with %zu sample%s and %zu tests\n", r.out->c_str(),

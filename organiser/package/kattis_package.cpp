@@ -132,7 +132,7 @@ package_files kattis_package(const task_description& task, const task_tests& tes
         add_program(files, "output_validator", programs.output_validator);
     }
     add_sources(files, "submissions/accepted", solver_single_file());
-    add_sources(files, "submissions/wrong_answer/double", double_solution_sources());
+    if (programs.double_submission) add_sources(files, "submissions/wrong_answer/double", double_solution_sources());
 
     const uint64_t code_kib = code_limit_kib(files);
     files.push_back({"problem.yaml", legacy ? legacy_problem_yaml(task, code_kib) : problem_yaml_2025(task, code_kib),

@@ -19,7 +19,7 @@
 //   output_validators/derivative/     script that builds nothing (problemtools takes a
 //                                     directory as a program only with a build script)
 //   submissions/accepted/solver.cpp   the solver as one file (embedded_files.h)
-//   submissions/wrong_answer/double/  the task solved in doubles, which the tests fail
+//   submissions/wrong_answer/double/  the task solved in doubles, when a test fails it
 //
 // The version 2025-09: problem_format_version, type, name, uuid, credits, source,
 // license and limits (time_limit among them) in problem.yaml; statement/;
@@ -52,6 +52,9 @@ extern const char* const PREBUILT_BUILD_SCRIPT;
 
 struct kattis_programs {
     std::string input_validator, output_validator;  // the bytes of validator and checker-kattis
+    // The task solved in doubles as a wrong-answer submission: only when a test fails it,
+    // since problemtools reports a wrong-answer submission that passes every test.
+    bool double_submission = true;
 };
 
 // Every file of the package, in the order of their paths.
