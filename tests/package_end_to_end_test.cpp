@@ -28,6 +28,7 @@
 #include "run_program.h"
 #include "scratch_folder.h"
 #include "package/zip_archive.h"
+#include "verify/package_verify.h"
 
 namespace {
 
@@ -131,20 +132,17 @@ protected:
     static run_result verify(const std::string& path) { return judge({"verify", path}); }
 };
 
-// The shipped sources: every .cpp (but the Windows siblings) and .h of the solver
-// with the project's version header, and the double solution.
+// The shipped sources: the solver as one file, and the double solution.
 std::set<std::string> shipped_sources() {
-    std::set<std::string> names{"submissions/accepted/solver/project_version.h"};
-    // The program as a Linux judge compiles it: every source but the Windows siblings
-    // of the platform's parts.
-    for (const auto& e : fs::directory_iterator(SOLVER_SOURCE_DIR)) {
-        const std::string ext = e.path().extension().string(), name = e.path().filename().string();
-        if ((ext == ".cpp" && !name.ends_with("_windows.cpp")) || ext == ".h")
-            names.insert("submissions/accepted/solver/" + name);
-    }
-    names.insert("submissions/wrong_answer/double/double_solution.cpp");
-    names.insert("submissions/wrong_answer/double/double_solution.h");
-    return names;
+    return {"submissions/accepted/solver.cpp", "submissions/wrong_answer/double/double_solution.cpp",
+            "submissions/wrong_answer/double/double_solution.h"};
+}
+
+// The code limit that problem.yaml declares for the shipped solver: none when the
+// judging tools' default of 128 KiB holds it.
+std::string code_limit_lines(const std::string& solver_cpp) {
+    const size_t kib = (solver_cpp.size() + 1023) / 1024;
+    return kib > 128 ? "limits:\n  code: " + std::to_string(kib) + "\n" : "";
 }
 
 TEST_F(PackageEndToEnd, KattisZipAsTheJudgingSystemUnpacksAndRunsIt) {
@@ -153,31 +151,56 @@ TEST_F(PackageEndToEnd, KattisZipAsTheJudgingSystemUnpacksAndRunsIt) {
     const std::string zip = dir + "/derivative.zip";
     const run_result made = small_package({"--format", "kattis", "--time-limit", "2", "--out", zip});
     ASSERT_EQ(made.exit_status, 0) << made.errors;
-    EXPECT_EQ(made.output, zip + ": a Kattis problem package (zip) with 1 sample and 13 tests\n");
+    EXPECT_EQ(made.output, zip + ": a Kattis problem package (zip) with 1 sample and 12 tests\n");
 
     std::map<std::string, std::string> modes;
     const auto files = unzipped(zip, modes);
     std::set<std::string> expected = shipped_sources();
-    for (const char* name : {"problem.yaml", ".timelimit", "problem_statement/problem.en.tex", "data/sample/001.in",
-                             "data/sample/001.ans", "data/secret/testdata.yaml", "input_validators/derivative/run",
-                             "output_validators/derivative/run"})
+    for (const char* name : {"problem.yaml", ".timelimit", "problem_statement/problem.en.tex",
+                             "problem_statement/problem.html", "data/sample/001.in", "data/sample/001.ans",
+                             "data/secret/testdata.yaml", "input_validators/derivative/run",
+                             "input_validators/derivative/build", "output_validators/derivative/run",
+                             "output_validators/derivative/build"})
         expected.insert(name);
-    for (int k = 1; k <= 13; ++k)
-        for (const char* ext : {".in", ".ans"})
-            expected.insert("data/secret/0" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ext);
+    // The generator's tests under their own names, but for its first, the bundled
+    // sample, which the samples already hold.
+    const std::string set_dir = dir + "/set";
+    ASSERT_EQ(judge({"generate", "--seed", "1", "--count", "13", "--max-candidates", "5000000", "--out", set_dir})
+                  .exit_status,
+              0);
+    for (const auto& [name, bytes] : tree(set_dir))
+        if (bytes != "12 3\n")
+            for (const char* ext : {".in", ".ans"})
+                expected.insert("data/secret/" + name.substr(0, name.size() - 3) + ext);
     std::set<std::string> names;
     for (const auto& [name, bytes] : files) names.insert(name);
     EXPECT_EQ(names, expected);
-    for (const auto& [name, mode] : modes)
-        EXPECT_EQ(mode, name.ends_with("/run") ? "-rwxr-xr-x" : "-rw-r--r--") << name;
+    EXPECT_EQ(made.errors, "derivative-judge package: generated 001-sample.in: a sample's input, left out of the "
+                           "secret tests (--sample-in-secret keeps it)\n");
+    // Every directory has its entry, for DOMjudge, which takes a submission of several
+    // files only from one.
+    std::set<std::string> directories;
+    for (const std::string& name : names)
+        for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
+            directories.insert(name.substr(0, slash + 1));
+    for (const std::string& d : directories) EXPECT_EQ(modes[d], "drwxr-xr-x") << d;
+    for (const auto& [name, mode] : modes) {
+        if (name.ends_with("/")) continue;
+        EXPECT_EQ(mode, name.ends_with("/run") || name.ends_with("/build") ? "-rwxr-xr-x" : "-rw-r--r--") << name;
+    }
 
+    // The time limit in .timelimit only: problemtools refuses limits.time_limit in the
+    // legacy format.
     EXPECT_EQ(files.at("problem.yaml"),
-              "# The derivative task, made by derivative-judge package.\nname: \"Derivative\"\nvalidation: custom\n"
-              "limits:\n  time_limit: 2\n");
+              "# The derivative task, made by derivative-judge package.\nname: \"Derivative\"\n"
+              "uuid: ce4fdb61-a78f-54a0-99b3-be68404cb3ad\nvalidation: custom\n" +
+                  code_limit_lines(files.at("submissions/accepted/solver.cpp")));
     EXPECT_EQ(files.at(".timelimit"), "2\n");
     EXPECT_EQ(files.at("data/secret/testdata.yaml"), "input_validator_flags: \"" + SMALL_SET_FLAGS + "\"\n");
     EXPECT_EQ(files.at("data/sample/001.in"), "12 3\n");
     EXPECT_EQ(files.at("problem_statement/problem.en.tex").rfind("\\problemname{Derivative}\n", 0), 0u);
+    EXPECT_NE(files.at("problem_statement/problem.html").find("<h1>Derivative</h1>"), std::string::npos);
+    EXPECT_EQ(files.at("input_validators/derivative/build"), organiser::PREBUILT_BUILD_SCRIPT);
 
     // What a judging system does with it: the validator with the group's flags on every
     // input, the output validator on every answer, which the solver program reproduces.
@@ -200,9 +223,131 @@ TEST_F(PackageEndToEnd, KattisZipAsTheJudgingSystemUnpacksAndRunsIt) {
 
     const run_result verified = verify(zip);
     EXPECT_EQ(verified.exit_status, 0) << verified.output;
-    EXPECT_EQ(verified.output, zip + ": verified, a Kattis problem package with 1 sample and 13 secret tests: every "
+    EXPECT_EQ(verified.output, zip + ": verified, a Kattis problem package with 1 sample and 12 secret tests: every "
                                      "answer remade, every input valid, the output validator accepts every answer "
                                      "and refuses it changed\n");
+}
+
+// problem.yaml with a line under limits: (made when there is none).
+std::string with_limit(std::string yaml, const std::string& line) {
+    const size_t at = yaml.find("limits:\n");
+    if (at == std::string::npos) return yaml + "limits:\n  " + line + "\n";
+    return yaml.insert(at + 8, "  " + line + "\n");
+}
+
+// problem.yaml without its limits.code line, and with this one.
+std::string with_code_limit(std::string yaml, int kib) {
+    const size_t at = yaml.find("  code: ");
+    if (at != std::string::npos) yaml.erase(at, yaml.find('\n', at) + 1 - at);
+    return with_limit(yaml, "code: " + std::to_string(kib));
+}
+
+// Each fault alone in an otherwise sound package is one line of verify's, status 1: the
+// faults of this tool's own checks, and those that the judging tools report for the
+// version at hand (problemtools and DOMjudge for the legacy version, BAPCtools for
+// 2025-09).
+TEST_F(PackageEndToEnd, VerifyFindsEachFaultAlone) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    SKIP_WITHOUT_ZIP();
+    SKIP_UNDER_EMULATION("verify runs the shipped programs");
+    const auto sound_package = [&](const std::string& format) {
+        const std::string zip = dir + "/sound" + (format == "kattis" ? "" : "2025") + ".zip";
+        EXPECT_EQ(small_package({"--format", format, "--out", zip}).exit_status, 0);
+        package_files files;
+        package_form form;
+        EXPECT_EQ(organiser::read_package(zip, files, form), "");
+        return files;
+    };
+    const package_files legacy = sound_package("kattis"), v2025 = sound_package("kattis-2025-09");
+    const auto edit = [](const package_files& sound, const std::string& path, const auto& change) {
+        package_files files = sound;
+        for (package_file& f : files)
+            if (f.path == path) change(f);
+        return files;
+    };
+    const auto without = [](const package_files& sound, const std::string& path) {
+        package_files files = sound;
+        std::erase_if(files, [&](const package_file& f) { return f.path == path; });
+        return files;
+    };
+    // The secret tests' names, as the package keeps them.
+    std::vector<std::string> secret;
+    for (const package_file& f : legacy)
+        if (f.path.starts_with("data/secret/") && f.path.ends_with(".in")) secret.push_back(f.path.substr(0, f.path.size() - 3));
+    ASSERT_GE(secret.size(), 3u);
+    const std::string dynamic_validator = file_bytes(VALIDATOR_DYNAMIC_PATH);
+    const std::string solver_size = std::to_string(organiser::find_file(legacy, "submissions/accepted/solver.cpp")->bytes.size());
+    package_files repeated = v2025;
+    for (const char* ext : {".in", ".ans"})
+        repeated.push_back({std::string("data/secret/000-repeated") + ext,
+                            organiser::find_file(v2025, std::string("data/sample/001") + ext)->bytes, 0644});
+    package_files timelimit = v2025;
+    timelimit.push_back({".timelimit", "2\n", 0644});
+    const struct {
+        const char* fault;
+        package_files files;
+        std::string line;  // the start of the one line
+    } cases[] = {
+        {"an answer changed", edit(legacy, secret[0] + ".ans", [](package_file& f) { f.bytes.insert(0, "1"); }),
+         secret[0] + ".ans: holds '1"},
+        {"a run file without its mode", edit(legacy, "input_validators/derivative/run", [](package_file& f) { f.mode = 0644; }),
+         "input_validators/derivative/run: mode 0644, not executable"},
+        {"a CR in data/", edit(legacy, secret[1] + ".ans", [](package_file& f) { f.bytes.insert(f.bytes.size() - 1, "\r"); }),
+         secret[1] + ".ans: a CR byte at offset"},
+        {"a dynamically linked program",
+         edit(legacy, "input_validators/derivative/run", [&](package_file& f) { f.bytes = dynamic_validator; }),
+         "input_validators/derivative/run: not a statically linked program: needs the "},
+        {"no validation: custom",
+         edit(legacy, "problem.yaml", [](package_file& f) { f.bytes.replace(f.bytes.find("custom"), 6, "default"); }),
+         "problem.yaml: validation is not custom"},
+        {"a test without its answer", without(legacy, secret[2] + ".ans"), secret[2] + ".in: no .ans beside it"},
+        // problemtools: a directory without a build script is no program.
+        {"a validator without its build script", without(legacy, "output_validators/derivative/build"),
+         "output_validators/derivative/: no build script"},
+        {"a build script without its mode",
+         edit(legacy, "input_validators/derivative/build", [](package_file& f) { f.mode = 0644; }),
+         "input_validators/derivative/build: mode 0644, not executable"},
+        // problemtools: a submission beyond the code limit.
+        {"a code limit too small", edit(legacy, "problem.yaml", [](package_file& f) { f.bytes = with_code_limit(f.bytes, 64); }),
+         "submissions/accepted/solver.cpp: " + solver_size + " bytes, beyond the code limit of 64 KiB"},
+        // problemtools refuses limits.time_limit in the legacy format; DOMjudge reads .timelimit.
+        {"a time limit in problem.yaml",
+         edit(legacy, "problem.yaml", [](package_file& f) { f.bytes = with_limit(f.bytes, "time_limit: 2"); }),
+         "problem.yaml: limits.time_limit is not a key of the legacy format"},
+        {"no uuid", edit(legacy, "problem.yaml", [](package_file& f) {
+             const size_t at = f.bytes.find("uuid: ");
+             f.bytes.erase(at, f.bytes.find('\n', at) + 1 - at);
+         }),
+         "problem.yaml: no uuid"},
+        // BAPCtools: a sample repeated as a secret test; .timelimit in 2025-09.
+        {"a sample repeated", repeated, "data/secret/000-repeated.in: the input of data/sample/001.in"},
+        {".timelimit in 2025-09", timelimit, ".timelimit: not of the 2025-09 format"},
+        {"the 2025-09 output validator without its build script", without(v2025, "output_validator/build"),
+         "output_validator/: no build script"},
+        {"the 2025-09 output validator's answer refused",
+         edit(v2025, "output_validator/run", [&](package_file& f) { f.bytes = file_bytes(VALIDATOR_PATH); }),
+         "data/sample/001: output_validator/run on the answer itself ends with"},
+    };
+    int k = 0;
+    for (const auto& c : cases) {
+        const std::string path = dir + "/broken" + std::to_string(++k) + ".zip";
+        ASSERT_EQ(organiser::write_zip(c.files, path), "");
+        const run_result r = verify(path);
+        EXPECT_EQ(r.exit_status, 1) << c.fault;
+        const std::vector<std::string> lines = lines_of(r.output);
+        ASSERT_GE(lines.size(), 1u) << c.fault << ":\n" << r.output;
+        EXPECT_EQ(lines[0].rfind(c.line, 0), 0u) << c.fault << ": " << lines[0];
+        if (std::string(c.fault).find("refused") != std::string::npos) continue;  // one line per test
+        EXPECT_EQ(lines.size(), 1u) << c.fault << ":\n" << r.output;
+        EXPECT_EQ(r.errors, "derivative-judge verify: " + path + ": 1 fault\n");
+    }
+    // DOMjudge: a zip without the entry of a directory imports no submission of several
+    // files from it (asked in-process, since this tool writes every entry).
+    std::vector<std::string> entries = organiser::parent_directories(legacy);
+    std::erase(entries, "submissions/wrong_answer/double");
+    const organiser::verify_result r = organiser::verify_kattis(legacy, &entries);
+    ASSERT_EQ(r.faults.size(), 1u);
+    EXPECT_EQ(r.faults[0].rfind("submissions/wrong_answer/double/: no directory entry in the zip", 0), 0u) << r.faults[0];
 }
 
 // Small programs that a broken package ships in place of its own (they are no ELF
@@ -252,100 +397,85 @@ package_files without(package_files files, const std::string& prefix) {
     return files;
 }
 
-// Each fault alone in an otherwise sound package is named by verify, status 1; the
-// forms that the judging tools read alike pass.
-TEST_F(PackageEndToEnd, VerifyFindsEachFaultAlone) {
+// How verify reads and runs a package, one fault each, named: its YAML read as the
+// judging tools read it, and the shipped programs that misbehave run as a judge runs
+// them; the forms that the tools read alike pass.
+TEST_F(PackageEndToEnd, VerifyReadsAndRunsAsTheJudgesDo) {
     SKIP_WITHOUT_STATIC_PROGRAMS();
     SKIP_WITHOUT_ZIP();
     SKIP_UNDER_EMULATION("verify runs the shipped programs");
-    const std::string zip = dir + "/sound.zip";
-    ASSERT_EQ(small_package({"--format", "kattis", "--out", zip}).exit_status, 0);
-    package_files sound;
-    package_form form;
-    ASSERT_EQ(organiser::read_package(zip, sound, form), "");
-    const auto edit = [&](const std::string& path, const auto& change) {
-        package_files files = sound;
-        for (package_file& f : files)
-            if (f.path == path) change(f);
-        return files;
+    package_files legacy, v2025;
+    for (auto [format, files] : {std::pair{"kattis", &legacy}, {"kattis-2025-09", &v2025}}) {
+        const std::string zip = dir + "/" + (files == &legacy ? "legacy" : "modern") + ".zip";
+        ASSERT_EQ(small_package({"--format", format, "--out", zip}).exit_status, 0);
+        package_form form;
+        ASSERT_EQ(organiser::read_package(zip, *files, form), "");
+    }
+    const std::string legacy_yaml = organiser::find_file(legacy, "problem.yaml")->bytes;
+    const std::string v2025_yaml = organiser::find_file(v2025, "problem.yaml")->bytes;
+    const auto line_after = [](const std::string& yaml) { return std::to_string(std::count(yaml.begin(), yaml.end(), '\n') + 1); };
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
     };
+    const std::string limits_line = line_after(v2025_yaml.substr(0, v2025_yaml.find("limits:")));
+    std::vector<std::string> secret;  // the secret tests' names, as the package keeps them
+    for (const package_file& f : legacy)
+        if (f.path.starts_with("data/secret/") && f.path.ends_with(".in")) secret.push_back(f.path.substr(0, f.path.size() - 3));
+    ASSERT_GE(secret.size(), 3u);
+    const std::string more = ": " + std::to_string(secret.size() + 1 - 3) + " more runs like these";
     const std::string input_run = "input_validators/derivative/run", output_run = "output_validators/derivative/run";
-    const auto problem = [&](const std::string& yaml) { return with_file(sound, "problem.yaml", yaml); };
-    const std::string dynamic_validator = file_bytes(VALIDATOR_DYNAMIC_PATH);
+    const auto runs = [&](const std::string& program, const std::string& ending, const std::string& expected) {
+        return std::vector<std::string>{program + NOT_STATIC,
+                                        "data/sample/001.in: " + program + " " + ending + ", not " + expected,
+                                        secret[0] + ".in: " + program + " " + ending,
+                                        secret[1] + ".in: " + program + " " + ending, program + more};
+    };
     std::string nested;  // 2,000 nested keys of 1,000 characters: 4 MB, each path repeating its parents
     for (int depth = 0; depth < 2000; ++depth) nested += std::string(size_t(depth), ' ') + std::string(1000, 'k') + ":\n";
+    const std::string changed = " on the answer with its first integer changed ends with 42";
     const broken_package cases[] = {
-        {"an answer changed", edit("data/secret/002.ans", [](package_file& f) { f.bytes.insert(0, "1"); }),
-         {"data/secret/002.ans: holds '1"}},
-        {"a run file without its mode", edit(input_run, [](package_file& f) { f.mode = 0644; }),
-         {input_run + ": mode 0644, not executable"}},
-        {"a run file of mode 0744", edit(output_run, [](package_file& f) { f.mode = 0744; }),
+        {"a run file of mode 0744", with_file(legacy, output_run, organiser::find_file(legacy, output_run)->bytes, 0744),
          {output_run + ": mode 0744, not executable"}},
-        {"a CR in data/", edit("data/secret/003.ans", [](package_file& f) { f.bytes.insert(f.bytes.size() - 1, "\r"); }),
-         {"data/secret/003.ans: a CR byte at offset"}},
-        {"a dynamically linked program", edit(input_run, [&](package_file& f) { f.bytes = dynamic_validator; }),
-         {input_run + ": not a statically linked program: needs the "}},
-        {"no validation: custom", problem("name: \"D\"\n"), {"problem.yaml: validation is not custom"}},
-        {"validation: default", problem("name: \"D\"\nvalidation: default\n"), {"problem.yaml: validation is not custom"}},
-        {"validation given twice", problem("name: D\nvalidation: custom\nvalidation: default\n"),
-         {"problem.yaml: line 3: the key validation a second time"}},
-        {"a time limit in a flow mapping", problem("name: D\nvalidation: custom\nlimits: {time_limit: -5}\n"),
-         {"problem.yaml: line 3: limits.time_limit '-5' is not a number of seconds"}},
-        {"a time limit as a string", problem("name: D\nvalidation: custom\nlimits:\n  time_limit: '2'\n"),
-         {"problem.yaml: line 4: limits.time_limit '2' is not a number of seconds"}},
-        {"a NUL", problem(std::string("name: D\0\nvalidation: custom\n", 26)),
-         {"problem.yaml: line 1: control characters are not allowed"}},
-        {"keys that expand quadratically", problem(nested), {"problem.yaml: its keys and aliases expand to more than"}},
-        {".timelimit against limits.time_limit",
-         with_file(problem("name: D\nvalidation: custom\nlimits:\n  time_limit: 2\n"), ".timelimit", "3\n"),
-         {".timelimit: 3 seconds, but problem.yaml says 2"}},
-        {"a test without its answer", without(sound, "data/secret/004.ans"), {"data/secret/004.in: no .ans beside it"}},
-        {"no secret tests", without(sound, "data/secret/0"), {"data/secret/: no tests"}},
-        {"no output validator", without(sound, "output_validators/"),
-         {"output_validators/: 0 output validators; validation: custom takes one"}},
-        {"an input validator that exits 0", with_file(sound, input_run, EXITS_0, 0755),
-         {input_run + NOT_STATIC, "data/sample/001.in: " + input_run + " ends with 0, not 42 (valid)",
-          "data/secret/001.in: " + input_run + " ends with 0", "data/secret/002.in: " + input_run + " ends with 0",
-          input_run + ": 11 more runs like these"}},
-        {"an input validator that exits 1", with_file(sound, input_run, EXITS_1, 0755),
-         {input_run + NOT_STATIC, "data/sample/001.in: " + input_run + " ends with 1, not 42 (valid)",
-          "data/secret/001.in: " + input_run + " ends with 1", "data/secret/002.in: " + input_run + " ends with 1",
-          input_run + ": 11 more runs like these"}},
-        {"an input validator that crashes", with_file(sound, input_run, CRASHES, 0755),
-         {input_run + NOT_STATIC, "data/sample/001.in: " + input_run + " is ended by signal 11, not 42 (valid)",
-          "data/secret/001.in: " + input_run + " is ended by signal 11",
-          "data/secret/002.in: " + input_run + " is ended by signal 11", input_run + ": 11 more runs like these"}},
+        {"validation given twice", with_file(legacy, "problem.yaml", legacy_yaml + "validation: default\n"),
+         {"problem.yaml: line " + line_after(legacy_yaml) + ": the key validation a second time"}},
+        {"a NUL", with_file(legacy, "problem.yaml", legacy_yaml + std::string("source: a\0b\n", 12)),
+         {"problem.yaml: byte " + std::to_string(legacy_yaml.size() + 9) + ": control characters are not allowed"}},
+        {"keys that expand quadratically", with_file(legacy, "problem.yaml", nested),
+         {"problem.yaml: its keys and aliases expand to more than"}},
+        {"a time limit in a flow mapping",
+         with_file(v2025, "problem.yaml", replaced(v2025_yaml, "limits:\n  code: 129\n", "limits: {code: 129, time_limit: -5}\n")),
+         {"problem.yaml: line " + limits_line + ": limits.time_limit '-5' is not a number of seconds"}},
+        {"a time limit as a string",
+         with_file(v2025, "problem.yaml", replaced(v2025_yaml, "  code: 129\n", "  code: 129\n  time_limit: '2'\n")),
+         {"problem.yaml: line " + std::to_string(std::stoi(limits_line) + 2) + ": limits.time_limit '2' is not a number"}},
+        {"no secret tests", without(legacy, "data/secret/"), {"data/secret/: no tests"}},
+        {"no output validator", without(legacy, "output_validators/"), {"output_validators/: 0 output validators"}},
+        {"an input validator that exits 0", with_file(legacy, input_run, EXITS_0, 0755), runs(input_run, "ends with 0", "42")},
+        {"an input validator that exits 1", with_file(legacy, input_run, EXITS_1, 0755), runs(input_run, "ends with 1", "42")},
+        {"an input validator that crashes", with_file(legacy, input_run, CRASHES, 0755),
+         runs(input_run, "is ended by signal 11", "42")},
         {"an input validator that blocks, with a short time limit",
-         with_file(problem("name: D\nvalidation: custom\nlimits:\n  time_limit: 0.25\n"), input_run, BLOCKS, 0755),
+         with_file(with_file(legacy, ".timelimit", "0.25\n"), input_run, BLOCKS, 0755),
          {input_run + NOT_STATIC,
           "data/sample/001.in: " + input_run + " runs past its wall-clock limit of 1 s and is stopped (not run again)"}},
-        {"an output validator that accepts everything", with_file(sound, output_run, ACCEPTS_ALL, 0755),
-         {output_run + NOT_STATIC,
-          "data/sample/001: " + output_run + " on the answer with its first integer changed ends with 42, not 43",
-          "data/secret/001: " + output_run + " on the answer with its first integer changed ends with 42",
-          "data/secret/002: " + output_run + " on the answer with its first integer changed ends with 42",
-          output_run + ": 11 more runs like these"}},
+        {"an output validator that accepts everything", with_file(legacy, output_run, ACCEPTS_ALL, 0755),
+         {output_run + NOT_STATIC, "data/sample/001: " + output_run + changed + ", not 43",
+          secret[0] + ": " + output_run + changed, secret[1] + ": " + output_run + changed, output_run + more}},
         // What the judging tools read alike: verify passes it.
-        {".timelimit 2.0 against limits.time_limit 2",
-         with_file(problem("name: D\nvalidation: custom\nlimits:\n  time_limit: 2\n"), ".timelimit", "2.0\n"), {}},
         {"a BOM, an anchor, an alias and a flow mapping",
-         problem("\xEF\xBB\xBFname: &n D\ntitle: *n\nvalidation: custom\nlimits: {time_limit: 2}\n"),
+         with_file(legacy, "problem.yaml",
+                   "\xEF\xBB\xBF" + replaced(replaced(legacy_yaml, "limits:\n  code: 129\n", "limits: {code: 129}\n"),
+                                             "name: \"Derivative\"", "name: &n \"Derivative\"\nsource: *n")),
          {}},
-        {"directory entries, as zip -r makes them",
-         with_file(with_file(sound, "data/", "", organiser::NO_MODE), "data/secret/", "", organiser::NO_MODE), {}},
+        {"the 2025-09 problem.yaml read as YAML 1.2 (010 is 10)",
+         with_file(v2025, "problem.yaml", replaced(v2025_yaml, "  code: 129\n", "  code: 129\n  time_limit: 010\n")), {}},
     };
     int k = 0;
     for (const auto& c : cases) {
         const std::string path = dir + "/broken" + std::to_string(++k) + ".zip";
         ASSERT_EQ(organiser::write_zip(c.files, path), "");
-        // A directory entry with a directory's mode, as zip -r records it.
-        std::string bytes = file_bytes(path);
-        for (const package_file& f : c.files)
-            if (f.path.ends_with("/"))
-                solver::testing::change_zip_entry(bytes, f.path, [](std::string& z, const auto& h) {
-                    solver::testing::set_zip_unix_mode(z, h, S_IFDIR | 0755);
-                });
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
         run_options o;
         o.arguments = {"verify", path};
         o.errors = stderr_kind::pipe;
@@ -542,10 +672,13 @@ TEST_F(PackageEndToEnd, VerifyOfPackagesOfThisBuildsPrograms) {
         ASSERT_EQ(organiser::make_package_test(input, input, {}, t), "");
         (tests.samples.empty() ? tests.samples : tests.secret).push_back(t);
     }
-    const package_files kattis = organiser::kattis_package({"derivative", "Derivative", "", "\\problemname{D}\n", ""}, tests,
-                                                          {file_bytes(VALIDATOR_PATH), file_bytes(CHECKER_KATTIS_PATH)});
-    const package_files cms =
-        organiser::cms_package({"derivative", "Derivative", "", "", ""}, tests, file_bytes(CHECKER_CMS_PATH));
+    organiser::task_description task;
+    task.name = "derivative";
+    task.title = "Derivative";
+    const package_files cms = organiser::cms_package(task, tests, file_bytes(CHECKER_CMS_PATH));
+    task.statement = "\\problemname{D}\n";
+    const package_files kattis =
+        organiser::kattis_package(task, tests, {file_bytes(VALIDATOR_PATH), file_bytes(CHECKER_KATTIS_PATH)});
     const struct {
         std::string path;
         const package_files& files;
@@ -581,31 +714,39 @@ TEST_F(PackageEndToEnd, CmsTaskFromADirectoryOfTests) {
                                      "--title", "D\xC3\xA9riv\xC3\xA9" "e \"x\" \\ y", "--time-limit", "2.50",
                                      "--statement", pdf, "--out", task});
     ASSERT_EQ(made.exit_status, 0) << made.errors;
-    EXPECT_EQ(made.output, task + ": a CMS task with 2 samples and 13 tests\n");
+    // The directory's tests in the order of their names, but those that repeat a
+    // sample (the generator's first test is 12 3).
+    std::vector<std::string> secret;
+    for (const auto& e : fs::directory_iterator(tests)) secret.push_back(e.path().string());
+    std::sort(secret.begin(), secret.end());
+    std::erase_if(secret, [](const std::string& path) { return file_bytes(path) == "12 3\n" || file_bytes(path) == "6 1\n"; });
+    const size_t n = secret.size() + 2;
+    EXPECT_EQ(made.output, task + ": a CMS task with 2 samples and " + std::to_string(secret.size()) + " tests\n");
 
     const auto files = tree(task);
     std::set<std::string> names, expected{"task.yaml", "check/checker", "statement/statement.pdf"};
-    for (int k = 0; k < 15; ++k) {
+    for (size_t k = 0; k < n; ++k) {
         expected.insert("input/input" + std::to_string(k) + ".txt");
         expected.insert("output/output" + std::to_string(k) + ".txt");
     }
     for (const auto& [name, bytes] : files) names.insert(name);
     EXPECT_EQ(names, expected);
+    // The samples public, in a group of their own worth 0 points.
     EXPECT_EQ(files.at("task.yaml"),
               "# The derivative task, made by derivative-judge package.\nname: \"deriv_1\"\n"
-              "title: \"D\xC3\xA9riv\xC3\xA9" "e \\\"x\\\" \\\\ y\"\ntime_limit: 2.5\nmemory_limit: 256\nn_input: 15\n"
-              "infile: \"\"\noutfile: \"\"\npublic_testcases: \"0, 1\"\ntoken_mode: disabled\nscore_mode: max\n");
+              "title: \"D\xC3\xA9riv\xC3\xA9" "e \\\"x\\\" \\\\ y\"\ntime_limit: 2.5\nmemory_limit: 256\nn_input: " +
+                  std::to_string(n) +
+                  "\ninfile: \"\"\noutfile: \"\"\npublic_testcases: \"0, 1\"\nscore_type: GroupMin\n"
+                  "score_type_parameters: [[0, \"^(000|001)$\"], [100, \"^(?!(000|001)$)\"]]\n"
+                  "token_mode: disabled\nscore_mode: max\n");
     EXPECT_EQ(fs::status(task + "/check/checker").permissions(), fs::perms(0755));
     EXPECT_EQ(files.at("input/input1.txt"), "6 1\n");
     EXPECT_EQ(files.at("statement/statement.pdf"), file_bytes(pdf));
-    std::vector<std::string> sorted_tests;
-    for (const auto& e : fs::directory_iterator(tests)) sorted_tests.push_back(e.path().string());
-    std::sort(sorted_tests.begin(), sorted_tests.end());
-    for (size_t k = 0; k < 15; ++k) {
+    for (size_t k = 0; k < n; ++k) {
         const std::string input = files.at("input/input" + std::to_string(k) + ".txt");
         const std::string output = files.at("output/output" + std::to_string(k) + ".txt");
         if (k >= 2) {
-            EXPECT_EQ(input, file_bytes(sorted_tests[k - 2])) << k;
+            EXPECT_EQ(input, file_bytes(secret[k - 2])) << k;
         }
         EXPECT_EQ(output, lf_answer(input)) << k;
     }
@@ -616,7 +757,8 @@ TEST_F(PackageEndToEnd, CmsTaskFromADirectoryOfTests) {
     EXPECT_EQ(checked.output, "1.0\n");
     const run_result verified = verify(task);
     EXPECT_EQ(verified.exit_status, 0) << verified.output;
-    EXPECT_EQ(verified.output, task + ": verified, a CMS task (italy_yaml) with 15 tests: every answer remade, every "
+    EXPECT_EQ(verified.output, task + ": verified, a CMS task (italy_yaml) with " + std::to_string(n) +
+                                   " tests: every answer remade, every "
                                       "input valid, the checker accepts every answer and refuses it changed\n");
     std::ofstream(out5, std::ios::app) << "7\n";  // a second line changes no verdict, but the bytes
     const run_result broken = verify(task);
@@ -662,6 +804,58 @@ TEST_F(PackageEndToEnd, KattisDirectory) {
     EXPECT_EQ(verify(out).exit_status, 0);
 }
 
+// The 2025-09 version from a directory of tests: the organiser's names kept, the strict
+// rule and the bounds as each group's arguments, the credits; no wrong-answer
+// submission when no test tells the task solved in doubles apart; a name that the
+// judging tools refuse is refused with the reason.
+TEST_F(PackageEndToEnd, Kattis2025FromADirectoryWithTheStrictRule) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    const std::string tests = dir + "/tests", out = dir + "/derivative";
+    fs::create_directory(tests);
+    file("tests/038-heavy.in", "6 1\n");
+    file("tests/huge.in", "10000000000000000000000000000000000000000 0\n");
+    const run_result made =
+        package({"--format", "kattis-2025-09", "--tests", tests, "--strict-output", "--n-max", "5", "--license",
+                 "cc by", "--author", "A. Author", "--source", "A Contest", "--time-limit", "2", "--out", out});
+    ASSERT_EQ(made.exit_status, 0) << made.errors;
+    EXPECT_EQ(made.output, out + ": a Kattis problem package (directory, version 2025-09) with 1 sample and 2 tests\n");
+    EXPECT_NE(made.errors.find("no test tells the task solved in doubles apart"), std::string::npos) << made.errors;
+    const auto files = tree(out);
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : files) names.insert(name);
+    EXPECT_EQ(names, (std::set<std::string>{"problem.yaml", "statement/problem.en.tex", "statement/problem.html",
+                                            "data/test_group.yaml", "data/secret/test_group.yaml",
+                                            "data/sample/001.in", "data/sample/001.ans", "data/secret/038-heavy.in",
+                                            "data/secret/038-heavy.ans", "data/secret/huge.in", "data/secret/huge.ans",
+                                            "input_validators/derivative/build", "input_validators/derivative/run",
+                                            "output_validator/build", "output_validator/run",
+                                            "submissions/accepted/solver.cpp"}));
+    // The code limit, when there is one, under the same limits: as the time limit.
+    const std::string code = code_limit_lines(files.at("submissions/accepted/solver.cpp"));
+    EXPECT_EQ(files.at("problem.yaml"),
+              "# The derivative task, made by derivative-judge package.\nproblem_format_version: 2025-09\n"
+              "type: pass-fail\nname: \"Derivative\"\nuuid: ce4fdb61-a78f-54a0-99b3-be68404cb3ad\n"
+              "credits:\n  authors: \"A. Author\"\nsource: \"A Contest\"\nlicense: cc by\nlimits:\n  time_limit: 2\n" +
+                  (code.empty() ? "" : code.substr(std::string("limits:\n").size())));
+    EXPECT_EQ(files.at("data/test_group.yaml"), "output_validator_args: [\"strict\"]\n");
+    EXPECT_EQ(files.at("data/secret/test_group.yaml"), "input_validator_args: [\"--n-max\", \"5\"]\n");
+    EXPECT_EQ(files.at("data/secret/huge.ans"), " 1.00000000000000003E+0040\n");
+    if (!SOLVER_TEST_EMULATED) {
+        const run_result verified = verify(out);
+        EXPECT_EQ(verified.exit_status, 0) << verified.output;
+        // The strict rule: the answer's own text is accepted, its first integer alone is not.
+        fs::create_directory(dir + "/feedback");
+        const std::string validator = out + "/output_validator/run", huge = out + "/data/secret/huge";
+        EXPECT_EQ(host(validator, {huge + ".in", huge + ".ans", dir + "/feedback/", "strict"}, huge + ".ans").exit_status, 42);
+        EXPECT_EQ(host(validator, {huge + ".in", huge + ".ans", dir + "/feedback/", "strict"}, file("one", "1\n")).exit_status, 43);
+    }
+    file("tests/a b.in", "6 1\n");
+    const run_result refused = package({"--format", "kattis", "--tests", tests, "--out", dir + "/refused"});
+    EXPECT_EQ(refused.exit_status, 1);
+    EXPECT_NE(refused.errors.find("a b.in: a test's name is letters, digits"), std::string::npos) << refused.errors;
+    EXPECT_FALSE(fs::exists(dir + "/refused"));
+}
+
 TEST_F(PackageEndToEnd, AnInvalidTestStopsItAndNothingIsLeft) {
     SKIP_WITHOUT_STATIC_PROGRAMS();
     const std::string tests = dir + "/tests";
@@ -695,8 +889,14 @@ TEST_F(PackageEndToEnd, AnInvalidTestStopsItAndNothingIsLeft) {
 TEST_F(PackageEndToEnd, ABadCommandLine) {
     const std::string out = dir + "/out";
     const std::vector<std::vector<std::string>> bad = {
-        {"--seed", "1", "--out", out},
         {"--format", "zip", "--seed", "1", "--out", out},
+        {"--seed", "1", "--out", dir + "/Derivative"},
+        {"--seed", "1", "--out", dir + "/derivative-1.zip"},
+        {"--seed", "1", "--license", "cc by", "--out", out},
+        {"--seed", "1", "--license", "gpl", "--author", "A", "--out", out},
+        {"--seed", "1", "--author", "two\nlines", "--out", out},
+        {"--format", "cms", "--seed", "1", "--strict-output", "--out", out},
+        {"--format", "cms", "--seed", "1", "--license", "cc0", "--out", out},
         {"--format", "cms", "--seed", "1"},
         {"--format", "cms", "--out", out},
         {"--format", "cms", "--seed", "1", "--tests", dir, "--out", out},
@@ -706,8 +906,6 @@ TEST_F(PackageEndToEnd, ABadCommandLine) {
         {"--format", "cms", "--seed", "1", "--name", "a/b", "--out", out},
         {"--format", "cms", "--seed", "1", "--name", "", "--out", out},
         {"--format", "kattis", "--seed", "1", "--name", "derivative", "--out", out},
-        {"--format", "kattis", "--seed", "1", "--out", dir + "/My Task!.zip"},  // problemtools' short names: a-z, 0-9
-        {"--format", "kattis", "--seed", "1", "--out", dir + "/deriv_1"},
         {"--format", "cms", "--seed", "1", "--title", "two\nlines", "--out", out},
         {"--format", "cms", "--seed", "1", "--time-limit", "0", "--out", out},
         {"--format", "cms", "--seed", "1", "--time-limit", "-1", "--out", out},
@@ -729,7 +927,7 @@ TEST_F(PackageEndToEnd, ABadCommandLine) {
     EXPECT_TRUE(fs::is_empty(dir));
     const run_result help = package({"--help"});
     EXPECT_EQ(help.exit_status, 0);
-    EXPECT_NE(help.output.find("--format kattis|cms"), std::string::npos);
+    EXPECT_NE(help.output.find("--format kattis|kattis-2025-09|cms"), std::string::npos);
     for (const char* verb : {"verify", "path"}) {
         EXPECT_EQ(judge({verb}).exit_status, 2) << verb;
         EXPECT_EQ(judge({verb, "--help"}).exit_status, 0) << verb;
@@ -764,19 +962,22 @@ TEST_F(PackageEndToEnd, PathOfEachProgram) {
     EXPECT_TRUE(fs::is_empty(dir));
 }
 
-// problemtools compiles a C++ directory submission with exactly this command: the
-// accepted one must reproduce every answer, and the set must fail the double one.
+// The submissions compiled as DOMjudge compiles them (the accepted one is a single
+// file, a directory submission is every file of it): the accepted one must reproduce
+// every answer, and the set must fail the double one.
 TEST_F(PackageEndToEnd, TheJudgesCompilerOnTheShippedSources) {
     SKIP_WITHOUT_STATIC_PROGRAMS();
     SKIP_UNDER_EMULATION("the build machine's compiler checks the same sources in the native builds");
     const std::string out = dir + "/derivative";
     ASSERT_EQ(small_package({"--format", "kattis", "--out", out}).exit_status, 0);
-    const std::string compile = "g++ -g -O2 -std=gnu++23 -static -o solver *.cpp";
-    for (const char* submission : {"accepted/solver", "wrong_answer/double"}) {
-        const run_result r = host("/bin/sh", {"-c", "cd '" + out + "/submissions/" + submission + "' && " + compile});
+    const std::string compile = "g++ -x c++ -Wall -O2 -static -pipe -o solver ";
+    for (const auto& [submission, files] : {std::pair<std::string, std::string>{"accepted", "solver.cpp"},
+                                            {"wrong_answer/double", "*.cpp"}}) {
+        const run_result r =
+            host("/bin/sh", {"-c", "cd '" + out + "/submissions/" + submission + "' && " + compile + files});
         ASSERT_EQ(r.exit_status, 0) << submission << ":\n" << r.errors;
     }
-    const std::string accepted = out + "/submissions/accepted/solver/solver";
+    const std::string accepted = out + "/submissions/accepted/solver";
     const std::string wrong = out + "/submissions/wrong_answer/double/solver";
     fs::create_directory(dir + "/feedback");
     int failed = 0;

@@ -23,6 +23,10 @@
 
 #include "crafted_zip.h"
 #include "package/elf_linkage.h"
+#include "package/name_uuid.h"
+#include "package/package_tests.h"
+#include "package/statement_html.h"
+#include "package/task_statement.h"
 #include "emulator.h"
 #include "package/cleanup_on_signal.h"
 #include "package/package_io.h"
@@ -129,6 +133,53 @@ TEST(ElfLinkage, ThisTestProgram) {
     else EXPECT_EQ(fault.rfind("needs the ", 0), 0u) << fault;
 }
 
+// The digest and the name-based UUID against the published vectors: FIPS 180's "abc"
+// and two blocks, and RFC 9562's uuid5(DNS namespace, "python.org") as Python's
+// documentation gives it.
+TEST(NameUuid, PublishedVectors) {
+    const auto hex = [](const std::array<uint8_t, 20>& d) {
+        std::string text;
+        for (const uint8_t b : d) text += "0123456789abcdef"[b >> 4], text += "0123456789abcdef"[b & 15];
+        return text;
+    };
+    EXPECT_EQ(hex(sha1("abc")), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    EXPECT_EQ(hex(sha1("")), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
+    EXPECT_EQ(hex(sha1("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")),
+              "84983e441c3bd26ebaae4aa1f95129e5e54670f1");
+    const std::array<uint8_t, 16> dns = {0x6b, 0xa7, 0xb8, 0x10, 0x9d, 0xad, 0x11, 0xd1,
+                                         0x80, 0xb4, 0x00, 0xc0, 0x4f, 0xd4, 0x30, 0xc8};
+    EXPECT_EQ(name_uuid(dns, "python.org"), "886313e1-3b8a-5372-9b90-0c9aee199e5d");
+    EXPECT_EQ(problem_uuid("derivative"), problem_uuid("derivative"));
+    EXPECT_NE(problem_uuid("derivative"), problem_uuid("derivative2"));
+}
+
+// The statement's HTML is made from its LaTeX: every command of the task's text has
+// an HTML form, so that no LaTeX is left for a reader of the HTML.
+TEST(StatementHtml, TheTasksTextWhole) {
+    test_bounds bounds;
+    bounds.n_max = 5;
+    std::string unknown;
+    const std::string html = statement_html("A <b>", default_statement("A <b>", bounds), unknown);
+    EXPECT_EQ(unknown, "");
+    const std::string body = html.substr(html.find("<body>"));
+    for (const char* latex : {"\\", "$", "{", "}"}) EXPECT_EQ(body.find(latex), std::string::npos) << latex;
+    for (const char* shown :
+         {"<title>A &lt;b&gt;</title>", "<h1>A &lt;b&gt;</h1>", "<h2>Input</h2>", "<h3>The sample</h3>", "<ol>",
+          "D(12) = D(4) \u00B7 3 + D(3) \u00B7 4", "2 \u2264 d \u2264 \u221Ay", "10<sup>18</sup>", "n \u2264 5",
+          "<code>d.dddddddddddddddddE+dddd</code>", "<p class=\"display\">"})
+        EXPECT_NE(html.find(shown), std::string::npos) << shown;
+    statement_html("T", "\\emph{x} and \\foo", unknown);
+    EXPECT_EQ(unknown, "\\emph");
+    EXPECT_EQ(html_text("<html><head><title>x</title></head><body><p>a &lt; b &amp; c</p></body></html>"),
+              "a < b & c");
+}
+
+TEST(PackageTests, NamesThatEveryFormatTakes) {
+    for (const char* good : {"038-heavy", "a", "A_1.b-2", "_x"}) EXPECT_EQ(test_name_fault(good), "") << good;
+    for (const std::string& bad : std::vector<std::string>{"", "-a", ".a", "a b", "a/b", "\xC3\xA9", std::string(251, 'a')})
+        EXPECT_NE(test_name_fault(bad), "") << bad;
+}
+
 TEST(TaskText, ShortNamesAndTitles) {
     const std::string good_names[] = {"derivative", "A", "task_2-b", std::string(64, 'x')};
     for (const std::string& name : good_names) EXPECT_EQ(short_name_fault(name), "") << name;
@@ -196,8 +247,8 @@ TEST(YamlFields, TheFormsPackagesUse) {
         {"a: 1\na: 2\n", "line 2: the key a a second time"},
         {"limits: {t: 1}\nlimits:\n  t: 2\n", "line 2: the key limits a second time"},
         {"limits:\n\ttime_limit: 2\n", "line 2: found character that cannot start any token while scanning for the next token"},
-        {std::string("name: a\0b\n", 10), "line 1: control characters are not allowed"},
-        {"name: \xFF\n", "line 1: invalid leading UTF-8 octet"},
+        {std::string("name: a\0b\n", 10), "byte 7: control characters are not allowed"},
+        {"name: \xFF\n", "byte 6: invalid leading UTF-8 octet"},
         {"a: *x\n", "line 1: an alias of no anchor before it"},
         {"a: 1\n---\nb: 2\n", "line 2: a second document; the judging tools read a file of one"},
         {"- a\n", "line 1: the document is a list, not a mapping of keys"},
@@ -380,8 +431,8 @@ TEST_F(PackageFiles, AZipWithItsModes) {
 TEST(ZipReading, EachArchiveAJudgeWouldReadOtherwise) {
     if (!zip_supported()) GTEST_SKIP() << "this build has no libzip";
     using namespace solver::testing;
+    // (write_zip adds each directory's entry, as zip -r does.)
     const package_files sound = {
-        {"data/", "", NO_MODE},  // a directory entry, as zip -r makes them
         {"data/secret/001.in", "12 3\n", 0644},
         {"data/secret/002.in", "6 1\n", 0644},
         {"problem.yaml", "name: D\nvalidation: custom\n", 0644},
@@ -398,10 +449,7 @@ TEST(ZipReading, EachArchiveAJudgeWouldReadOtherwise) {
         bytes << in.rdbuf();
         return bytes.str();
     };
-    std::string base = zip_of(sound);
-    change_zip_entry(base, "data/", [](std::string& z, const zip_entry_headers& h) {
-        set_zip_unix_mode(z, h, S_IFDIR | 0755);
-    });
+    const std::string base = zip_of(sound);
     using change = std::function<void(std::string&, const zip_entry_headers&)>;
     const struct {
         const char* what;
@@ -459,8 +507,10 @@ TEST(ZipReading, EachArchiveAJudgeWouldReadOtherwise) {
         EXPECT_EQ(read_zip(path, files), path + ": " + why) << c.what;
     }
     package_files back;
-    ASSERT_EQ(read_zip_bytes(base, back), "");
-    EXPECT_EQ(back.size(), sound.size() - 1);  // the directory entry left out
+    std::vector<std::string> directories;
+    ASSERT_EQ(read_zip_bytes(base, back, &directories), "");
+    EXPECT_EQ(back.size(), sound.size());  // the directory entries left out of the files
+    EXPECT_EQ(directories, (std::vector<std::string>{"aa", "data", "data/secret"}));
 
     // Declared sizes past the caps are refused before anything is inflated.
     std::string huge = base;

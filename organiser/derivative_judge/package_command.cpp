@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <optional>
 
@@ -15,8 +16,10 @@
 #include "package/package_io.h"
 #include "package/package_tests.h"
 #include "package/shipped_programs.h"
+#include "package/statement_html.h"
 #include "package/task_statement.h"
 #include "package/task_text.h"
+#include "generate/classes.h"
 #include "generate/generated_set.h"
 #include "package/zip_archive.h"
 
@@ -27,29 +30,47 @@ namespace {
 const char* const PROGRAM = "derivative-judge package";
 
 const char* const USAGE =
-    "usage: derivative-judge package --format kattis|cms (--tests DIR | --seed S [--count N]) [BOUNDS]\n"
-    "           [--samples DIR] [--name NAME] [--title TEXT] [--time-limit SECONDS] [--statement FILE]\n"
-    "           --out PATH\n"
+    "usage: derivative-judge package [--format kattis|kattis-2025-09|cms] (--tests DIR | --seed S [--count N])\n"
+    "           [BOUNDS] [--samples DIR] [--sample-in-secret] [--name NAME] [--title TEXT]\n"
+    "           [--time-limit SECONDS] [--statement FILE] [--strict-output] [--license L]\n"
+    "           [--author TEXT] [--source TEXT] --out PATH\n"
     "\n"
     "Makes the task for a judging system: every test checked by the validator's rules\n"
     "within the bounds (an invalid one stops the command with its reason), its answer\n"
     "made by the solver's library with an LF line end, and the statically linked\n"
     "programs that the system runs.\n"
     "\n"
-    "  --format kattis     a Kattis problem package, which DOMjudge imports as it is: a zip\n"
-    "                      when PATH ends in .zip, else a directory\n"
+    "  --format kattis     a Kattis problem package in the legacy version, which problemtools\n"
+    "                      verifies and DOMjudge imports as it is (the default): a zip when\n"
+    "                      PATH ends in .zip, else a directory; PATH's file name (without\n"
+    "                      .zip) is the problem's short name, lower-case letters and digits\n"
+    "  --format kattis-2025-09\n"
+    "                      the same in the version 2025-09 of the format, which BAPCtools\n"
+    "                      reads\n"
     "  --format cms        a CMS task directory in the italy_yaml format\n"
-    "  --tests DIR         the tests: DIR's .in files, in the order of their names\n"
+    "  --tests DIR         the tests: DIR's .in files, in the order of their names, which\n"
+    "                      the package keeps (038-heavy.in stays 038-heavy)\n"
     "  --seed S            the tests: the generator's set of seed S (--count N tests, 40 by\n"
     "                      default), as derivative-judge generate makes it\n"
     "  --samples DIR       the samples: DIR's .in files (the bundled sample, 12 3, by default)\n"
+    "  --sample-in-secret  keep a test that repeats a sample among the secret tests (left\n"
+    "                      out by default, since judging tools report it)\n"
     "  --name NAME         cms: the task's short name, letters, digits, '-' and '_'\n"
     "                      (derivative); Kattis and DOMjudge take it from PATH's file name\n"
     "                      (without .zip), which must then be of a-z and 0-9 alone\n"
     "  --title TEXT        the title shown to contestants (Derivative)\n"
     "  --time-limit S      seconds (cms: 1 by default; kattis: the system's own default)\n"
-    "  --statement FILE    kattis: LaTeX when FILE ends in .tex, plain text otherwise (the\n"
-    "                      task in this system's words by default); cms: a PDF\n"
+    "  --statement FILE    kattis: LaTeX when FILE ends in .tex, HTML when it ends in .html\n"
+    "                      or .htm, plain text otherwise (the task in this system's words by\n"
+    "                      default); cms: a PDF\n"
+    "  --strict-output     kattis: the output validator accepts only an output whose tokens\n"
+    "                      are the answer's, white space aside (checker-kattis strict),\n"
+    "                      instead of the task's rule of the first integer\n"
+    "  --license L         kattis: unknown, public domain, cc0, cc by, cc by-sa, educational\n"
+    "                      or permission; all but unknown and public domain want --author\n"
+    "                      or --source\n"
+    "  --author TEXT       kattis: who wrote the problem\n"
+    "  --source TEXT       kattis: where it comes from (a contest)\n"
     "  --out PATH          where the package goes; nothing may be there yet\n"
     "\n"
     "Exit status: 0 when the package is written, 1 when a test is invalid or the package\n"
@@ -57,15 +78,20 @@ const char* const USAGE =
     "\n"
     "Bounds, as the validator takes them (recorded as the package's validator flags):\n";
 
-enum class format { kattis, cms };
+enum class format { kattis, kattis_2025_09, cms };
+
+const char* const LICENSES[] = {"unknown", "public domain", "cc0", "cc by", "cc by-sa", "educational", "permission"};
 
 struct package_request {
-    std::optional<format> form;
-    std::optional<std::string> tests_dir, samples_dir, name, title, time_limit, statement, out;
+    format form = format::kattis;
+    std::optional<std::string> tests_dir, samples_dir, name, title, time_limit, statement, out, license, author, source;
     std::optional<uint64_t> seed;
     std::optional<uint64_t> count;
+    bool strict_output = false, sample_in_secret = false;
     test_bounds bounds;
 };
+
+bool is_kattis(format f) { return f != format::cms; }
 
 int failure(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", PROGRAM, message.c_str());
@@ -86,16 +112,28 @@ std::string parse(const std::vector<std::string>& args, package_request& r, bool
             case flag_taken::bad: return error;
             case flag_taken::no: break;
         }
-        static const char* const VALUED[] = {"--format", "--tests", "--seed", "--count", "--samples", "--name",
-                                             "--title", "--time-limit", "--statement", "--out"};
+        if (arg == "--strict-output" || arg == "--sample-in-secret") {
+            (arg == "--strict-output" ? r.strict_output : r.sample_in_secret) = true;
+            ++i;
+            continue;
+        }
+        static const char* const VALUED[] = {"--format", "--tests",      "--seed",      "--count", "--samples",
+                                             "--name",   "--title",      "--time-limit", "--statement", "--out",
+                                             "--license", "--author", "--source"};
         if (std::find(std::begin(VALUED), std::end(VALUED), arg) == std::end(VALUED))
             return "unknown argument '" + arg + "'";
         if (i + 1 == args.size()) return arg + " needs a value";
         const std::string& value = args[i + 1];
         i += 2;
         if (arg == "--format") {
-            if (value != "kattis" && value != "cms") return "--format takes kattis or cms, not '" + value + "'";
-            r.form = value == "kattis" ? format::kattis : format::cms;
+            if (value != "kattis" && value != "kattis-2025-09" && value != "cms")
+                return "--format takes kattis, kattis-2025-09 or cms, not '" + value + "'";
+            r.form = value == "kattis" ? format::kattis : value == "cms" ? format::cms : format::kattis_2025_09;
+        } else if (arg == "--license") {
+            if (std::find(std::begin(LICENSES), std::end(LICENSES), value) == std::end(LICENSES))
+                return "--license takes unknown, public domain, cc0, cc by, cc by-sa, educational or permission, not '" +
+                       value + "'";
+            r.license = value;
         } else if (arg == "--seed" || arg == "--count") {
             uint64_t n;
             const uint64_t limit = arg == "--seed" ? std::numeric_limits<uint64_t>::max() : MAX_TEST_COUNT;
@@ -110,26 +148,43 @@ std::string parse(const std::vector<std::string>& args, package_request& r, bool
                                                : arg == "--title"   ? r.title
                                                : arg == "--time-limit" ? r.time_limit
                                                : arg == "--statement"  ? r.statement
+                                               : arg == "--author"     ? r.author
+                                               : arg == "--source"     ? r.source
                                                                        : r.out;
             if (value.empty()) return arg + " needs a value";
             slot = value;
         }
     }
-    if (!r.form) return "--format is missing";
     if (!r.out) return "--out is missing";
     while (r.out->size() > 1 && r.out->back() == '/') r.out->pop_back();  // cms-task/ is cms-task
     if (r.tests_dir.has_value() == r.seed.has_value()) return "give the tests with either --tests DIR or --seed S";
     if (r.count && !r.seed) return "--count goes with --seed";
     if (r.bounds.crlf) return "--crlf: a package's tests end in LF, as judging systems want them";
     if (const std::string c = contradiction_in(r.bounds); !c.empty()) return c;
-    if (r.name && *r.form == format::kattis)
+    if (r.name && is_kattis(r.form))
         return "--name is the key of a CMS task; a Kattis or DOMjudge problem takes its short name from the "
                "name of its zip or directory: name PATH instead";
+    if (is_kattis(r.form)) {
+        // The short name that problemtools and BAPCtools take (task_text.h).
+        const std::string name = kattis_short_name(*r.out);
+        if (!kattis_short_name_fault(name).empty())
+            return "--out: '" + name + "' is the problem's short name, which problemtools and BAPCtools take only "
+                   "in lower-case letters and digits: name PATH so";
+    } else {
+        for (const auto& [flag, given] : {std::pair<const char*, bool>{"--license", r.license.has_value()},
+                                          {"--author", r.author.has_value()}, {"--source", r.source.has_value()},
+                                          {"--strict-output", r.strict_output}})
+            if (given) return std::string(flag) + " goes with a Kattis package; a CMS task has no place for it";
+    }
+    for (const auto* text : {&r.author, &r.source})
+        if (*text)
+            if (const std::string why = title_fault(**text); !why.empty())
+                return (text == &r.author ? "--author: " : "--source: ") + why;
+    if (r.license && *r.license != "unknown" && *r.license != "public domain" && !r.author && !r.source)
+        return "--license " + *r.license + " wants --author or --source: problemtools and BAPCtools refuse such a "
+               "licence without one";
     if (r.name)
         if (const std::string why = short_name_fault(*r.name); !why.empty()) return "--name: " + why;
-    if (*r.form == format::kattis)
-        if (const std::string why = kattis_short_name_fault(kattis_short_name(*r.out)); !why.empty())
-            return "--out: '" + kattis_short_name(*r.out) + "', the problem's short name: " + why;
     if (r.title)
         if (const std::string why = title_fault(*r.title); !why.empty()) return "--title: " + why;
     if (r.time_limit) {
@@ -138,30 +193,57 @@ std::string parse(const std::vector<std::string>& args, package_request& r, bool
             return "--time-limit takes a number of seconds above 0 such as 1 or 2.5, not '" + *r.time_limit + "'";
         r.time_limit = decimal_text(d);
     }
-    if (*r.form == format::cms && form_of_path(*r.out) == package_form::zip)
+    if (r.form == format::cms && form_of_path(*r.out) == package_form::zip)
         return "--format cms makes a directory, and " + *r.out + " ends in .zip";
     return "";
 }
 
-// The statement as the format holds it.
-std::string statement_of(const package_request& r, const std::string& title, std::string& statement) {
+bool ends_with(const std::string& text, const char* suffix) {
+    const size_t n = std::char_traits<char>::length(suffix);
+    return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
+}
+
+// The statement as the format holds it: for a Kattis package the LaTeX text, and the
+// same as HTML (or the organiser's plain text) for DOMjudge, which shows no LaTeX.
+std::string statement_of(const package_request& r, task_description& task) {
     if (!r.statement) {
-        if (*r.form == format::kattis) statement = default_statement(title, r.bounds);
+        if (is_kattis(r.form)) {
+            task.statement = default_statement(task.title, r.bounds);
+            std::string unknown;
+            task.statement_html = statement_html(task.title, task.statement, unknown);
+        }
         return "";
     }
     std::string bytes;
     if (std::string why = read_file(*r.statement, bytes); !why.empty()) return why;
-    if (*r.form == format::cms) {
+    if (is_kattis(r.form))  // LaTeX, HTML or plain text: NUL and 0xFF bytes went into problem.en.tex
+        if (const std::string why = statement_text_fault(bytes); !why.empty()) return *r.statement + ": " + why;
+    if (r.form == format::cms) {
         if (bytes.rfind("%PDF-", 0) != 0)
             return *r.statement + ": not a PDF; CMS shows the statement as statement/statement.pdf";
-        statement = bytes;
+        task.statement = bytes;
+    } else if (ends_with(*r.statement, ".tex")) {
+        task.statement = bytes;
+        std::string unknown;
+        const std::string html = statement_html(task.title, bytes, unknown);
+        if (unknown.empty()) task.statement_html = html;
+        else
+            std::fprintf(stderr,
+                         "%s: %s: no problem.html, since %s is not among the LaTeX that this tool writes as HTML; "
+                         "DOMjudge shows no LaTeX statement: give an HTML or plain text statement for it\n",
+                         PROGRAM, r.statement->c_str(), unknown.c_str());
+    } else if (ends_with(*r.statement, ".html") || ends_with(*r.statement, ".htm")) {
+        task.statement_html = bytes;
+        task.statement = text_statement(task.title, html_text(bytes));
     } else {
-        if (const std::string why = statement_text_fault(bytes); !why.empty()) return *r.statement + ": " + why;
-        const bool latex = r.statement->size() > 4 && r.statement->compare(r.statement->size() - 4, 4, ".tex") == 0;
-        statement = latex ? bytes : text_statement(title, bytes);
+        task.statement_text = bytes;
+        task.statement = text_statement(task.title, bytes);
     }
     return "";
 }
+
+// The name of a test in a package, from its file: the file name without .in.
+std::string test_name_of(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
 std::string tests_of(const package_request& r, task_tests& tests) {
     std::vector<std::pair<std::string, std::string>> samples{{"the bundled sample", BUNDLED_SAMPLE}}, secret;
@@ -178,17 +260,29 @@ std::string tests_of(const package_request& r, task_tests& tests) {
         for (const std::string& shortfall : set.shortfalls) std::fprintf(stderr, "%s: %s\n", PROGRAM, shortfall.c_str());
         if (set.tests.empty()) return "no test within the bounds";
         for (const generated_test& t : set.tests)
-            tests.secret.push_back({"generated " + t.name, t.bytes, answer_with_lf(t.answer)});
+            tests.secret.push_back({"generated " + t.name, test_name_of(t.name), t.bytes, answer_with_lf(t.answer)});
     }
     // The samples must pass the validator without the bounds, which only the secret
     // tests carry.
     for (const auto& [origin, input] : samples) {
         tests.samples.emplace_back();
         if (std::string why = make_package_test(origin, input, {}, tests.samples.back()); !why.empty()) return why;
+        tests.samples.back().name = r.samples_dir ? test_name_of(origin) : "001";
     }
     for (const auto& [origin, input] : secret) {
         tests.secret.emplace_back();
         if (std::string why = make_package_test(origin, input, r.bounds, tests.secret.back()); !why.empty()) return why;
+        tests.secret.back().name = test_name_of(origin);
+    }
+    if (r.form != format::cms)
+        for (const auto* group : {&tests.samples, &tests.secret})
+            for (const package_test& t : *group)
+                if (const std::string why = test_name_fault(t.name); !why.empty()) return t.origin + ": " + why;
+    if (!r.sample_in_secret) {
+        for (const std::string& origin : samples_left_out(tests, tests.secret))
+            std::fprintf(stderr, "%s: %s: a sample's input, left out of the secret tests (--sample-in-secret keeps it)\n",
+                         PROGRAM, origin.c_str());
+        if (tests.secret.empty()) return "every test is a sample's input: no secret test is left";
     }
     return "";
 }
@@ -200,17 +294,24 @@ int package_command(const std::vector<std::string>& args) {
     bool help = false;
     if (const std::string why = parse(args, r, help); !why.empty()) return bad_command_line(PROGRAM, why);
     if (help) return print_text(std::string(USAGE) + BOUND_FLAGS_USAGE);
-    const package_form form = *r.form == format::cms ? package_form::directory : form_of_path(*r.out);
+    const package_form form = r.form == format::cms ? package_form::directory : form_of_path(*r.out);
     if (form == package_form::zip && !zip_supported()) return failure(*r.out + ": " + NO_ZIP_ARCHIVES);
     if (const std::string why = taken_path_fault(*r.out); !why.empty()) return failure(why);  // before any work
 
-    task_description task{r.name.value_or(std::string(DEFAULT_NAME)), r.title.value_or(std::string(DEFAULT_TITLE)),
-                          r.time_limit.value_or(""), "", bound_flags_text(r.bounds)};
-    if (const std::string why = statement_of(r, task.title, task.statement); !why.empty()) return failure(why);
+    task_description task;
+    task.name = is_kattis(r.form) ? kattis_short_name(*r.out) : r.name.value_or(std::string(DEFAULT_NAME));
+    task.title = r.title.value_or(std::string(DEFAULT_TITLE));
+    task.time_limit = r.time_limit.value_or("");
+    task.validator_flags = bound_flags_text(r.bounds);
+    task.license = r.license.value_or("");
+    task.author = r.author.value_or("");
+    task.source = r.source.value_or("");
+    task.strict_output = r.strict_output;
+    if (const std::string why = statement_of(r, task); !why.empty()) return failure(why);
 
     // The programs first: a build that cannot ship them stops before any work.
-    std::vector<std::string> names = *r.form == format::kattis ? std::vector<std::string>{"validator", "checker-kattis"}
-                                                               : std::vector<std::string>{"checker-cms"};
+    std::vector<std::string> names = is_kattis(r.form) ? std::vector<std::string>{"validator", "checker-kattis"}
+                                                       : std::vector<std::string>{"checker-cms"};
     std::vector<std::string> programs(names.size());
     for (size_t k = 0; k < names.size(); ++k) {
         std::string path;
@@ -220,15 +321,23 @@ int package_command(const std::vector<std::string>& args) {
     task_tests tests;
     if (const std::string why = tests_of(r, tests); !why.empty()) return failure(why + "; nothing written");
 
-    const package_files files = *r.form == format::kattis
-                                    ? kattis_package(task, tests, {programs[0], programs[1]})
+    const kattis_version version = r.form == format::kattis ? kattis_version::legacy : kattis_version::v2025_09;
+    bool double_fails = false;
+    for (const auto* group : {&tests.samples, &tests.secret})
+        for (const package_test& t : *group) double_fails = double_fails || double_solution_fails(t.input, t.answer);
+    if (is_kattis(r.form) && !double_fails)
+        std::fprintf(stderr, "%s: no test tells the task solved in doubles apart, which problemtools would report as a "
+                             "wrong answer accepted: the package has no submissions/wrong_answer/\n", PROGRAM);
+    const package_files files = is_kattis(r.form)
+                                    ? kattis_package(task, tests, {programs[0], programs[1], double_fails}, version)
                                     : cms_package(task, tests, programs[0]);
     if (const std::string why = write_package(files, *r.out, form); !why.empty()) return failure(why);
-    std::printf("%s: %s with %zu sample%s and %zu tests\n", r.out->c_str(),
-                *r.form == format::cms        ? "a CMS task"
-                : form == package_form::zip   ? "a Kattis problem package (zip)"
-                                              : "a Kattis problem package (directory)",
-                tests.samples.size(), tests.samples.size() == 1 ? "" : "s", tests.secret.size());
+    const char* version_text = r.form == format::kattis_2025_09 ? ", version 2025-09" : "";
+    std::printf("%s: %s%s%s with %zu sample%s and %zu tests\n", r.out->c_str(),
+                r.form == format::cms        ? "a CMS task"
+                : form == package_form::zip  ? "a Kattis problem package (zip"
+                                             : "a Kattis problem package (directory",
+                r.form == format::cms ? "" : version_text, r.form == format::cms ? "" : ")", tests.samples.size(), tests.samples.size() == 1 ? "" : "s", tests.secret.size());
     return 0;
 }
 

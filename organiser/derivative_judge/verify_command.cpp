@@ -46,7 +46,8 @@ int verify_command(const std::vector<std::string>& args) {
     std::signal(SIGXFSZ, SIG_IGN);
     package_files files;
     package_form form;
-    if (const std::string why = read_package(path, files, form); !why.empty()) {
+    std::vector<std::string> zip_directories;
+    if (const std::string why = read_package(path, files, form, &zip_directories); !why.empty()) {
         std::fprintf(stderr, "%s: %s\n", PROGRAM, why.c_str());
         return 1;
     }
@@ -56,11 +57,13 @@ int verify_command(const std::vector<std::string>& args) {
                      PROGRAM, path.c_str());
         return 1;
     }
-    verify_result result = cms ? verify_cms(files) : verify_kattis(files);
+    verify_result result =
+        cms ? verify_cms(files) : verify_kattis(files, form == package_form::zip ? &zip_directories : nullptr);
     // A Kattis problem is named by its zip or directory, as problemtools names it.
     if (!cms)
         if (const std::string why = kattis_short_name_fault(kattis_short_name(path)); !why.empty())
-            result.faults.insert(result.faults.begin(), path + ": '" + kattis_short_name(path) + "', the problem's short name: " + why);
+            result.faults.insert(result.faults.begin(),
+                                 path + ": '" + kattis_short_name(path) + "', the problem's short name: " + why);
     for (const std::string& fault : result.faults) std::printf("%s\n", fault.c_str());
     if (!result.machine_fault.empty()) {
         std::fprintf(stderr, "%s: %s: not verified: this machine failed, not the package: %s\n", PROGRAM, path.c_str(),

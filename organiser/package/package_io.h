@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "package/package_files.h"
 
@@ -35,7 +36,9 @@ std::string read_file_start(const std::string& path, std::string& bytes, uint64_
 // through a symbolic link) with the permission bits `mode`. Empty, or why it failed.
 std::string write_file(const std::string& path, std::string_view bytes, uint32_t mode, bool replace);
 
-// Reads a package, a directory or a zip archive: empty, or why it cannot.
-std::string read_package(const std::string& path, package_files& files, package_form& form);
+// Reads a package, a directory or a zip archive: empty, or why it cannot. The names of
+// a zip's directory entries go to `zip_directories` when it is given.
+std::string read_package(const std::string& path, package_files& files, package_form& form,
+                         std::vector<std::string>* zip_directories = nullptr);
 
 }  // namespace organiser

@@ -1,10 +1,22 @@
 #include "package/zip_archive.h"
 
+#include <algorithm>
+
 namespace organiser {
 
 const char* const NO_ZIP_ARCHIVES =
     "this derivative-judge is built without libzip and neither writes nor reads zip archives; "
     "give a directory instead (a path that does not end in .zip), which holds the same package";
+
+std::vector<std::string> parent_directories(const package_files& files) {
+    std::vector<std::string> dirs;
+    for (const package_file& f : files)
+        for (size_t slash = f.path.find('/'); slash != std::string::npos; slash = f.path.find('/', slash + 1))
+            dirs.push_back(f.path.substr(0, slash));
+    std::sort(dirs.begin(), dirs.end());
+    dirs.erase(std::unique(dirs.begin(), dirs.end()), dirs.end());
+    return dirs;
+}
 
 }  // namespace organiser
 
@@ -94,7 +106,7 @@ std::string read_entry(zip_t* archive, zip_uint64_t index, uint64_t declared, st
     return fault;
 }
 
-std::string read_archive(zip_t* archive, package_files& files) {
+std::string read_archive(zip_t* archive, package_files& files, std::vector<std::string>* directories) {
     struct entry {
         zip_uint64_t index;
         std::string name;
@@ -127,6 +139,7 @@ std::string read_archive(zip_t* archive, package_files& files) {
             return name + ": a second entry of this name; verify and unzip would read different ones";
         if (kind == entry_kind::directory) {
             if (stat.size != 0) return name + ": a directory entry that holds data";
+            if (directories) directories->push_back(path);
             continue;
         }
         if (stat.size > MAX_ENTRY_SIZE)
@@ -156,6 +169,16 @@ std::string read_archive(zip_t* archive, package_files& files) {
     return "";
 }
 
+// The entry of a directory, 0755 for everyone to enter:
+// DOMjudge takes a submission of several files only from a directory entry.
+std::string add_directory(zip_t* archive, const std::string& dir) {
+    const zip_int64_t index = zip_dir_add(archive, dir.c_str(), ZIP_FL_ENC_UTF_8);
+    const zip_uint32_t attributes = (zip_uint32_t(S_IFDIR) | 0755) << 16;
+    if (index < 0 || zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, attributes) < 0)
+        return dir + "/: " + archive_error(archive);
+    return "";
+}
+
 }  // namespace
 
 bool zip_supported() { return true; }
@@ -164,6 +187,11 @@ std::string write_zip(const package_files& files, const std::string& path) {
     int code = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive) return path + ": " + error_text(code);
+    for (const std::string& dir : parent_directories(files))
+        if (const std::string why = add_directory(archive, dir); !why.empty()) {
+            zip_discard(archive);
+            return path + ": " + why;
+        }
     for (const package_file& f : files) {
         // The bytes stay in `files` until the archive is closed: libzip need not copy them.
         zip_source_t* source = zip_source_buffer(archive, f.bytes.data(), f.bytes.size(), 0);
@@ -195,7 +223,7 @@ std::string write_zip(const package_files& files, const std::string& path) {
     return "";
 }
 
-std::string read_zip(const std::string& path, package_files& files) {
+std::string read_zip(const std::string& path, package_files& files, std::vector<std::string>* directories) {
     int code = 0;
     // ZIP_CHECKCONS: the local headers must agree with the central directory, which
     // unzip and libzip read differently.
@@ -207,12 +235,12 @@ std::string read_zip(const std::string& path, package_files& files) {
         zip_error_fini(&error);
         return path + ": " + why;
     }
-    const std::string fault = read_archive(archive, files);
+    const std::string fault = read_archive(archive, files, directories);
     zip_discard(archive);  // opened read-only: nothing to write back
     return fault.empty() ? "" : path + ": " + fault;
 }
 
-std::string read_zip_bytes(std::string_view bytes, package_files& files) {
+std::string read_zip_bytes(std::string_view bytes, package_files& files, std::vector<std::string>* directories) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
@@ -224,7 +252,7 @@ std::string read_zip_bytes(std::string_view bytes, package_files& files) {
         return why;
     }
     zip_error_fini(&error);
-    const std::string fault = read_archive(archive, files);
+    const std::string fault = read_archive(archive, files, directories);
     zip_discard(archive);  // frees the source too
     return fault;
 }
@@ -237,8 +265,10 @@ namespace organiser {
 
 bool zip_supported() { return false; }
 std::string write_zip(const package_files&, const std::string& path) { return path + ": " + NO_ZIP_ARCHIVES; }
-std::string read_zip(const std::string& path, package_files&) { return path + ": " + NO_ZIP_ARCHIVES; }
-std::string read_zip_bytes(std::string_view, package_files&) { return NO_ZIP_ARCHIVES; }
+std::string read_zip(const std::string& path, package_files&, std::vector<std::string>*) {
+    return path + ": " + NO_ZIP_ARCHIVES;
+}
+std::string read_zip_bytes(std::string_view, package_files&, std::vector<std::string>*) { return NO_ZIP_ARCHIVES; }
 
 }  // namespace organiser
 

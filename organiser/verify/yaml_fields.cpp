@@ -314,9 +314,12 @@ std::string read_yaml_fields(std::string_view text, yaml_fields& fields, yaml_sc
     for (bool done = false; !done && fault.empty();) {
         yaml_event_t e;
         if (!yaml_parser_parse(&parser, &e)) {
+            // The reader (encoding, control characters) says where by a byte offset, the
+            // scanner and the parser by a mark.
             const yaml_mark_t& mark = parser.problem ? parser.problem_mark : parser.mark;
-            fault = "line " + std::to_string(mark.line + 1) + ": " +
-                    (parser.problem ? parser.problem : "not YAML") +
+            fault = (parser.error == YAML_READER_ERROR ? "byte " + std::to_string(parser.problem_offset)
+                                                       : "line " + std::to_string(mark.line + 1)) +
+                    ": " + (parser.problem ? parser.problem : "not YAML") +
                     (parser.context ? std::string(" ") + parser.context : std::string());
             break;
         }

@@ -42,7 +42,8 @@ using yaml_fields = std::map<std::string, yaml_value>;
 bool yaml_supported();
 
 // Reads one YAML document whose top is a mapping (or nothing) into `fields`. Empty, or
-// why not, with its line where there is one ("line 3: ..."): libyaml's own reasons
+// why not, with its line where there is one ("line 3: ...", or "byte 7: ..." for a
+// fault of the encoding): libyaml's own reasons
 // (a NUL or another control character, bad UTF-8, a broken structure), a key given
 // twice in one mapping, a key that is no scalar, an alias of no anchor, a tag that the
 // tools' safe loaders refuse, a second document, an expansion past the bound.
