@@ -557,6 +557,19 @@ TEST_F(PackageEndToEnd, VerifyRefusesZipsThatUnpackOtherwise) {
                             ": its entries declare more than a package can hold (1073741824 bytes) from "
                             "data/secret/004.in on; nothing is unpacked\n");
     EXPECT_LT(r.peak_rss_kib, 100 * 1024);
+
+    // A directory package is held to the same cap, by its files' sizes before their
+    // bytes are read: five sparse files of 250 MB.
+    const std::string sparse = dir + "/sparse";
+    fs::create_directories(sparse + "/data/secret");
+    file("sparse/problem.yaml", "name: D\n");
+    for (int n = 1; n <= 5; ++n) fs::resize_file(file("sparse/data/secret/00" + std::to_string(n) + ".in", ""), 250u << 20);
+    const run_result big = verify(sparse);
+    EXPECT_EQ(big.exit_status, 1);
+    const std::string refused = "derivative-judge verify: " + sparse +
+                                ": its files hold more than a package can (1073741824 bytes) from data/secret/00";
+    EXPECT_EQ(big.errors.substr(0, refused.size()), refused);  // whichever file the walk reaches fifth
+    EXPECT_LT(big.peak_rss_kib, 100 * 1024);
 }
 
 // A CMS task broken in one place: each of verify's checks of the format named.

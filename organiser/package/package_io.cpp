@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "package/cleanup_on_signal.h"
 #include "package/zip_archive.h"
@@ -81,6 +82,14 @@ std::string rename_into_place(const std::string& from, const std::string& to) {
 }
 
 std::string read_directory(const fs::path& root, package_files& files) {
+    // Every file and its size first: the package within the cap of an archive's,
+    // judged before a byte is read (a sparse file reads as all its length).
+    struct found {
+        fs::path path;
+        std::string relative;
+        uint32_t mode;
+    };
+    std::vector<found> found_files;
     std::error_code error;
     fs::recursive_directory_iterator it(root, error), end;
     uint64_t total = 0;
@@ -90,19 +99,20 @@ std::string read_directory(const fs::path& root, package_files& files) {
         if (fs::is_directory(status)) continue;
         const std::string relative = it->path().lexically_relative(root).generic_string();
         if (!fs::is_regular_file(status)) return it->path().string() + ": not a regular file; a package holds regular files";
-        // The whole package within the cap of an archive's, judged by the sizes before
-        // the bytes are read (a sparse file reads as all its length).
         const uintmax_t size = it->file_size(error);
         if (error) break;
         total += std::min<uintmax_t>(size, MAX_ARCHIVE_SIZE + 1);
         if (total > MAX_ARCHIVE_SIZE)
             return root.string() + ": its files hold more than a package can (" + std::to_string(MAX_ARCHIVE_SIZE) +
-                   " bytes) from " + relative + " on";
-        std::string bytes;
-        if (std::string why = read_file(it->path().string(), bytes); !why.empty()) return why;
-        files.push_back({relative, std::move(bytes), uint32_t(status.permissions()) & 07777});
+                   " bytes) from " + relative + " on; nothing is read";
+        found_files.push_back({it->path(), relative, uint32_t(status.permissions()) & 07777});
     }
     if (error) return root.string() + ": " + error.message();
+    for (const found& f : found_files) {
+        std::string bytes;
+        if (std::string why = read_file(f.path.string(), bytes); !why.empty()) return why;
+        files.push_back({f.relative, std::move(bytes), f.mode});
+    }
     sort_by_path(files);
     return "";
 }
