@@ -80,6 +80,7 @@ bool wait_within(pid_t child, double seconds, int& status) {
     }
     if (pidfd >= 0) ::close(pidfd);
     ::kill(-child, SIGKILL);
+    kill_on_signal(0);  // before the reaping frees the group's id for another process
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     return ended;
 }
@@ -133,7 +134,6 @@ program_outcome run_program(const std::vector<std::string>& argv, const std::str
                 outcome.exit_status = WIFEXITED(status) && !outcome.timed_out ? WEXITSTATUS(status) : -1;
                 outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
             }
-            kill_on_signal(0);
         }
     }
     for (const int fd : {input, output, errors, report[0], report[1]})
