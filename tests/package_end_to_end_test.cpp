@@ -452,18 +452,29 @@ TEST_F(PackageEndToEnd, CmsTaskFromADirectoryOfTests) {
     EXPECT_EQ(broken.output.rfind("output/output5.txt: holds ", 0), 0u) << broken.output;
 }
 
-// A Kattis package as a directory, which a build without libzip makes as well.
+// A Kattis package as a directory, which a build without libzip makes as well: an
+// organiser's plain-text statement as problem.txt beside its LaTeX form, the
+// licence and its author, and the sample kept among the secret tests when asked.
 TEST_F(PackageEndToEnd, KattisDirectory) {
     SKIP_WITHOUT_STATIC_PROGRAMS();
     const std::string out = dir + "/derivative";
     const std::string statement = file("statement.txt", "A & B\r\n\n50%");
-    const run_result made =
-        small_package({"--format", "kattis", "--title", "100% {x}", "--statement", statement, "--out", out});
+    const run_result made = small_package({"--format", "kattis", "--title", "100% {x}", "--statement", statement,
+                                           "--license", "cc by-sa", "--author", "A & B", "--sample-in-secret",
+                                           "--out", out});
     ASSERT_EQ(made.exit_status, 0) << made.errors;
+    EXPECT_EQ(made.output, out + ": a Kattis problem package (directory) with 1 sample and 13 tests\n");
+    EXPECT_EQ(made.errors, "");
     EXPECT_EQ(fs::status(out + "/output_validators/derivative/run").permissions(), fs::perms(0755));
+    EXPECT_EQ(fs::status(out + "/output_validators/derivative/build").permissions(), fs::perms(0755));
     EXPECT_EQ(fs::status(out + "/problem.yaml").permissions(), fs::perms(0644));
     EXPECT_EQ(file_bytes(out + "/problem_statement/problem.en.tex"), "\\problemname{100\\% \\{x\\}}\n\nA \\& B\n\n50\\%\n");
+    EXPECT_EQ(file_bytes(out + "/problem_statement/problem.txt"), "A & B\r\n\n50%");
+    EXPECT_FALSE(fs::exists(out + "/problem_statement/problem.html"));
+    const std::string yaml = file_bytes(out + "/problem.yaml");
+    EXPECT_NE(yaml.find("\nlicense: cc by-sa\nauthor: \"A & B\"\nvalidation: custom\n"), std::string::npos) << yaml;
     EXPECT_FALSE(fs::exists(out + "/.timelimit"));
+    EXPECT_EQ(file_bytes(out + "/data/secret/001-sample.in"), "12 3\n");
     if (SOLVER_TEST_EMULATED) return;
     EXPECT_EQ(verify(out).exit_status, 0);
 }
