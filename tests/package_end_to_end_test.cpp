@@ -497,8 +497,11 @@ TEST_F(PackageEndToEnd, VerifyRefusesZipsThatUnpackOtherwise) {
     ASSERT_EQ(organiser::make_package_test("12 3\n", "12 3\n", {}, t), "");
     tests.samples.push_back(t);
     tests.secret.push_back(t);
-    files = organiser::kattis_package({"derivative", "Derivative", "", "\\problemname{D}\n", ""}, tests,
-                                      {file_bytes(VALIDATOR_PATH), file_bytes(CHECKER_KATTIS_PATH)});
+    organiser::task_description task;
+    task.name = "derivative";
+    task.title = "Derivative";
+    task.statement = "\\problemname{D}\n";
+    files = organiser::kattis_package(task, tests, {file_bytes(VALIDATOR_PATH), file_bytes(CHECKER_KATTIS_PATH)});
     files = with_file(files, "aa/evil", "x");
     files = with_file(files, "problem.yamk", "name: D\nvalidation: default\n");
     const std::string sound = dir + "/sound.zip";
@@ -572,6 +575,13 @@ TEST_F(PackageEndToEnd, VerifyRefusesZipsThatUnpackOtherwise) {
     EXPECT_LT(big.peak_rss_kib, 100 * 1024);
 }
 
+organiser::task_description cms_task() {
+    organiser::task_description task;
+    task.name = "derivative";
+    task.title = "Derivative";
+    return task;
+}
+
 // A CMS task broken in one place: each of verify's checks of the format named.
 TEST_F(PackageEndToEnd, VerifyFindsEachFaultOfACmsTask) {
     SKIP_WITHOUT_STATIC_PROGRAMS();
@@ -583,7 +593,7 @@ TEST_F(PackageEndToEnd, VerifyFindsEachFaultOfACmsTask) {
         (tests.samples.size() < 2 ? tests.samples : tests.secret).push_back(t);
     }
     const package_files sound =
-        organiser::cms_package({"derivative", "Derivative", "", "", ""}, tests, file_bytes(CHECKER_CMS_PATH));
+        organiser::cms_package(cms_task(), tests, file_bytes(CHECKER_CMS_PATH));
     std::string task_yaml = organiser::find_file(sound, "task.yaml")->bytes;
     const auto task = [&](const std::string& from, const std::string& to) {
         std::string yaml = task_yaml;
@@ -801,18 +811,29 @@ TEST_F(PackageEndToEnd, AShortNameAndAStatementThatTheJudgesRefuse) {
     EXPECT_FALSE(fs::exists(out));
 }
 
-// A Kattis package as a directory, which a build without libzip makes as well.
+// A Kattis package as a directory, which a build without libzip makes as well: an
+// organiser's plain-text statement as problem.txt beside its LaTeX form, the
+// licence and its author, and the sample kept among the secret tests when asked.
 TEST_F(PackageEndToEnd, KattisDirectory) {
     SKIP_WITHOUT_STATIC_PROGRAMS();
     const std::string out = dir + "/derivative";
     const std::string statement = file("statement.txt", "A & B\r\n\n50%");
-    const run_result made =
-        small_package({"--format", "kattis", "--title", "100% {x}", "--statement", statement, "--out", out});
+    const run_result made = small_package({"--format", "kattis", "--title", "100% {x}", "--statement", statement,
+                                           "--license", "cc by-sa", "--author", "A & B", "--sample-in-secret",
+                                           "--out", out});
     ASSERT_EQ(made.exit_status, 0) << made.errors;
+    EXPECT_EQ(made.output, out + ": a Kattis problem package (directory) with 1 sample and 13 tests\n");
+    EXPECT_EQ(made.errors, "");
     EXPECT_EQ(fs::status(out + "/output_validators/derivative/run").permissions(), fs::perms(0755));
+    EXPECT_EQ(fs::status(out + "/output_validators/derivative/build").permissions(), fs::perms(0755));
     EXPECT_EQ(fs::status(out + "/problem.yaml").permissions(), fs::perms(0644));
     EXPECT_EQ(file_bytes(out + "/problem_statement/problem.en.tex"), "\\problemname{100\\% \\{x\\}}\n\nA \\& B\n\n50\\%\n");
+    EXPECT_EQ(file_bytes(out + "/problem_statement/problem.txt"), "A & B\r\n\n50%");
+    EXPECT_FALSE(fs::exists(out + "/problem_statement/problem.html"));
+    const std::string yaml = file_bytes(out + "/problem.yaml");
+    EXPECT_NE(yaml.find("\nlicense: cc by-sa\nauthor: \"A & B\"\nvalidation: custom\n"), std::string::npos) << yaml;
     EXPECT_FALSE(fs::exists(out + "/.timelimit"));
+    EXPECT_EQ(file_bytes(out + "/data/secret/001-sample.in"), "12 3\n");
     if (SOLVER_TEST_EMULATED) return;
     EXPECT_EQ(verify(out).exit_status, 0);
 }

@@ -13,8 +13,8 @@
 //   problem_statement/problem.txt     the organiser's plain text
 //   data/sample/NAME.in, NAME.ans     the samples; answers with LF line ends
 //   data/secret/NAME.in, NAME.ans     the tests, under the organiser's names
-//   data/*/testdata.yaml              input_validator_flags: the bounds of the tests;
-//                                     output_validator_flags: strict when asked for
+//   data/testdata.yaml                output_validator_flags: strict, when asked for
+//   data/secret/testdata.yaml         input_validator_flags: the bounds of the tests
 //   input_validators/derivative/      run: the statically linked validator; build: a
 //   output_validators/derivative/     script that builds nothing (problemtools takes a
 //                                     directory as a program only with a build script)

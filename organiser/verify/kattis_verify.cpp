@@ -248,7 +248,7 @@ std::vector<std::string> words_of(const std::string& text) {
 }
 
 // A validator's arguments for a test group under `key`: from the group's own settings
-// file, else from those of data/ (which the 2025-09 format's groups inherit).
+// file, else from those of data/, which the groups inherit key by key.
 std::vector<std::string> validator_arguments(const package_files& files, const kattis_layout& layout,
                                              const std::string& group, const char* key, fault_list& faults) {
     for (const std::string& path : {"data/" + group + "/" + layout.group_yaml, "data/" + std::string(layout.group_yaml)}) {
@@ -256,8 +256,7 @@ std::vector<std::string> validator_arguments(const package_files& files, const k
         if (!read_yaml_file(files, path, yaml, faults, layout.legacy ? yaml_schema::yaml_1_1 : yaml_schema::yaml_1_2))
             continue;
         const auto flags = yaml.find(key);
-        if (flags == yaml.end() && !layout.legacy) continue;
-        return flags == yaml.end() ? std::vector<std::string>{} : arguments_of(flags->second.text);
+        if (flags != yaml.end()) return arguments_of(flags->second.text);
     }
     return {};
 }
