@@ -307,11 +307,11 @@ TEST(SolverEndToEnd, StandardOutputATerminalThatRefusesTheWrite) {
 }
 
 TEST(SolverEndToEnd, InterruptEndsWith255AndNoReport) {
-    // 11^11 is a fixed point whose every application searches some 373000 candidates:
-    // 32767 of them run for seconds, long after the interrupt.
+    // 13^13 is a fixed point whose every application makes 25 calls of derive: 32767
+    // of them run for some 300 ms, long after the interrupt.
     run_options busy;
-    busy.input_bytes = "285311670611 32767\r\n";
-    busy.interrupt_after_ms = 300;
+    busy.input_bytes = "302875106592253 32767\r\n";
+    busy.interrupt_after_ms = 40;
     const run_result during_search = run_program(SOLVER_PATH, busy);
     EXPECT_EQ(during_search.exit_status, 255);
     EXPECT_EQ(during_search.output, "");

@@ -1,0 +1,329 @@
+#include "prime_factors.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+
+#include "wide_product.h"
+
+namespace solver {
+
+namespace {
+
+// Arithmetic modulo an odd n < 2^62 in Montgomery form, R = 2^64: a stands for a * R
+// mod n. reduce(t) = t * R^-1 mod n for t < n * R: with q = t mod R * n^-1 mod R, q * n
+// and t agree in their low 64 bits, so t - q * n = (high(t) - high(q * n)) * R exactly;
+// both highs are below n, so the difference lies in (-n, n) and one addition of n
+// makes it the residue. A product of two residues is below n^2 < n * R.
+struct montgomery {
+    uint64_t n;
+    uint64_t inverse;    // n^-1 mod 2^64
+    uint64_t one;        // R mod n: 1 in the form
+    uint64_t r_squared;  // R^2 mod n: turns a residue into the form
+};
+
+montgomery make_montgomery(uint64_t n) {
+    assert(n % 2 == 1 && n < FACTORED_BELOW);
+    // n * n = 1 mod 8 for odd n; each Newton step x (2 - n x) doubles the bits that
+    // are right: 3, 6, 12, 24, 48, 96.
+    uint64_t inverse = n;
+    for (int step = 0; step < 5; ++step) inverse *= 2 - n * inverse;
+    const uint64_t one = (0 - n) % n;  // 2^64 mod n
+    uint64_t r_squared = one;
+    for (int bit = 0; bit < 64; ++bit) {  // doubled 64 times: R * R mod n; below 2n < 2^63 before the subtraction
+        r_squared <<= 1;
+        if (r_squared >= n) r_squared -= n;
+    }
+    return {n, inverse, one, r_squared};
+}
+
+uint64_t reduce(const montgomery& m, wide t) {
+    const uint64_t q = t.low * m.inverse;
+    const uint64_t h = wide_product(q, m.n).high;
+    return t.high >= h ? t.high - h : t.high - h + m.n;
+}
+
+uint64_t multiply(const montgomery& m, uint64_t a, uint64_t b) { return reduce(m, wide_product(a, b)); }
+
+uint64_t to_form(const montgomery& m, uint64_t a) { return multiply(m, a % m.n, m.r_squared); }
+
+uint64_t add(const montgomery& m, uint64_t a, uint64_t b) {
+    const uint64_t s = a + b;  // below 2n < 2^63
+    return s >= m.n ? s - m.n : s;
+}
+
+uint64_t power(const montgomery& m, uint64_t base, uint64_t e) {
+    uint64_t result = m.one;
+    for (; e != 0; e >>= 1) {
+        if (e & 1) result = multiply(m, result, base);
+        base = multiply(m, base, base);
+    }
+    return result;
+}
+
+uint64_t gcd(uint64_t a, uint64_t b) {
+    if (a == 0) return b;
+    if (b == 0) return a;
+    const int shift = std::countr_zero(a | b);
+    a >>= std::countr_zero(a);
+    while (b != 0) {
+        b >>= std::countr_zero(b);
+        if (a > b) std::swap(a, b);
+        b -= a;
+    }
+    return a << shift;
+}
+
+// The primes below 64, derived: the trial divisors.
+constexpr auto SMALL_PRIMES = [] {
+    std::array<uint64_t, 18> primes{};
+    size_t count = 0;
+    for (uint64_t v = 2; v < 64; ++v) {
+        bool prime = true;
+        for (uint64_t d = 2; d * d <= v; ++d) prime = prime && v % d != 0;
+        if (prime) primes[count++] = v;
+    }
+    return primes;
+}();
+static_assert(SMALL_PRIMES.back() == 61 && SMALL_PRIMES[16] == 59);
+
+// A number with no prime factor below 64 that is below 67^2 is 1 or a prime: 67 is
+// the next prime, and a composite has a factor up to its square root.
+constexpr uint64_t TRIAL_DIVISION_DECIDES_BELOW = 67 * 67;
+
+// Divisibility by an odd p without a division: multiplication by p^-1 mod 2^64 maps
+// the multiples of p, and only them, onto 0 ... floor((2^64 - 1) / p).
+struct trial_divisor {
+    uint64_t p, inverse, multiples_up_to;
+};
+constexpr auto TRIAL_DIVISORS = [] {
+    std::array<trial_divisor, SMALL_PRIMES.size() - 1> divisors{};
+    for (size_t k = 1; k < SMALL_PRIMES.size(); ++k) {
+        const uint64_t p = SMALL_PRIMES[k];
+        uint64_t inverse = p;
+        for (int step = 0; step < 5; ++step) inverse *= 2 - p * inverse;
+        divisors[k - 1] = {p, inverse, UINT64_MAX / p};
+    }
+    return divisors;
+}();
+
+bool divides(const trial_divisor& d, uint64_t n) { return n * d.inverse <= d.multiples_up_to; }
+
+// Bases that decide primality, each set proven by computation over every base-2
+// strong pseudoprime of its range (all of them are known below 2^64): 2, 7 and 61
+// for n < 4759123141; the seven below for every n < 2^64. A composite n of the range
+// fails at least one base of its set; every prime passes every base.
+constexpr uint64_t SMALL_RANGE_END = 4759123141;
+constexpr uint64_t SMALL_RANGE_BASES[] = {2, 7, 61};
+constexpr uint64_t FULL_RANGE_BASES[] = {2, 325, 9375, 28178, 450775, 9780504, 1795265022};
+
+bool passes_bases(const montgomery& m, uint64_t d, int s, const uint64_t* bases, size_t count) {
+    const uint64_t minus_one = m.n - m.one;
+    for (size_t b = 0; b < count; ++b) {
+        const uint64_t a = bases[b] % m.n;
+        if (a == 0) continue;  // n divides the base: no witness
+        uint64_t x = power(m, to_form(m, a), d);
+        if (x == m.one || x == minus_one) continue;
+        bool passed = false;
+        for (int r = 1; r < s && !passed; ++r) {
+            x = multiply(m, x, x);
+            passed = x == minus_one;
+        }
+        if (!passed) return false;
+    }
+    return true;
+}
+
+// n - 1 = d * 2^s with d odd.
+bool miller_rabin(uint64_t n, const uint64_t* bases, size_t count) {
+    const montgomery m = make_montgomery(n);
+    const int s = std::countr_zero(n - 1);
+    return passes_bases(m, (n - 1) >> s, s, bases, count);
+}
+
+// floor(sqrt(n)) for n < 2^62, by bisection in integers: the root lies below 2^31.
+uint64_t integer_sqrt(uint64_t n) {
+    uint64_t lo = 0, hi = uint64_t{1} << 31;
+    while (hi - lo > 1) {
+        const uint64_t mid = lo + (hi - lo) / 2;
+        (mid * mid <= n ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+// The tries of rho before the factoring gives up (and the divisor search with it,
+// which then descends literally): constants c, and the longest cycle search for one.
+constexpr uint64_t RHO_CONSTANTS = 40;
+constexpr uint64_t RHO_LONGEST_ROUND = uint64_t{1} << 24;  // some 300 * sqrt(2^31)
+constexpr uint64_t RHO_BATCH = 128;  // differences multiplied together before a gcd
+
+// A divisor d of the odd composite n with 1 < d < n, by Pollard's rho with Brent's
+// cycle search on y -> y^2 + c, or 0 when every try fails. Any value returned is a
+// gcd with n, so a divisor; it is used only after a check, so a failure costs time,
+// never a wrong result. Modulo a prime p of n the sequence cycles after about
+// sqrt(p) steps, and then p divides x - y for the x and y that the search compares.
+uint64_t rho_divisor(uint64_t n) {
+    const montgomery m = make_montgomery(n);
+    const auto distance = [](uint64_t a, uint64_t b) { return a > b ? a - b : b - a; };
+    for (uint64_t c = 1; c <= RHO_CONSTANTS; ++c) {
+        const uint64_t cf = to_form(m, c);
+        const auto next = [&](uint64_t y) { return add(m, multiply(m, y, y), cf); };
+        uint64_t y = cf, x = y, saved = y, product = m.one, g = 1;
+        for (uint64_t round = 1; g == 1 && round <= RHO_LONGEST_ROUND; round *= 2) {
+            x = y;
+            for (uint64_t i = 0; i < round; ++i) y = next(y);
+            for (uint64_t done = 0; done < round && g == 1; done += RHO_BATCH) {
+                saved = y;
+                for (uint64_t i = 0, batch = std::min(RHO_BATCH, round - done); i < batch; ++i) {
+                    y = next(y);
+                    product = multiply(m, product, distance(x, y));
+                }
+                g = gcd(product, n);
+            }
+        }
+        if (g == n) {  // the batch reached a multiple of n: repeat its steps one at a time
+            do {
+                saved = next(saved);
+                g = gcd(distance(x, saved), n);
+            } while (g == 1);
+        }
+        if (g != 1 && g != n) return g;
+    }
+    return 0;
+}
+
+void record(factorisation& f, uint64_t p, uint32_t e, bool& overfull) {
+    for (uint32_t k = 0; k < f.count; ++k)
+        if (f.factors[k].prime == p) {
+            f.factors[k].exponent += e;
+            return;
+        }
+    if (f.count == f.factors.size()) {
+        overfull = true;
+        return;
+    }
+    f.factors[f.count++] = {p, e};
+}
+
+}  // namespace
+
+bool strong_probable_prime(uint64_t n, uint64_t a) {
+    assert(n > 2 && n % 2 == 1 && n < FACTORED_BELOW);
+    return miller_rabin(n, &a, 1);
+}
+
+bool is_prime(uint64_t n) {
+    assert(n < FACTORED_BELOW);
+    if (n < 2) return false;
+    if (n % 2 == 0) return n == 2;
+    for (const trial_divisor& d : TRIAL_DIVISORS)
+        if (divides(d, n)) return n == d.p;
+    if (n < TRIAL_DIVISION_DECIDES_BELOW) return true;
+    if (n < SMALL_RANGE_END) return miller_rabin(n, SMALL_RANGE_BASES, std::size(SMALL_RANGE_BASES));
+    return miller_rabin(n, FULL_RANGE_BASES, std::size(FULL_RANGE_BASES));
+}
+
+factorisation factor(uint64_t n) {
+    assert(n >= 1 && n < FACTORED_BELOW);
+    factorisation f;
+    bool overfull = false;
+    if (const int twos = std::countr_zero(n); twos > 0) {
+        record(f, 2, uint32_t(twos), overfull);
+        n >>= twos;
+    }
+    for (const trial_divisor& d : TRIAL_DIVISORS) {
+        uint32_t e = 0;
+        for (; divides(d, n); n /= d.p) ++e;
+        if (e > 0) record(f, d.p, e, overfull);
+    }
+    // What is left has no prime factor below 64: at most 10 primes (67^11 > 2^62), so
+    // the parts waiting to be split never pass 11.
+    uint64_t pending[16];
+    int waiting = 0;
+    if (n > 1) pending[waiting++] = n;
+    while (waiting > 0) {
+        const uint64_t part = pending[--waiting];
+        if (part < TRIAL_DIVISION_DECIDES_BELOW || is_prime(part)) {
+            record(f, part, 1, overfull);
+            continue;
+        }
+        uint64_t d = integer_sqrt(part);
+        if (d * d != part) d = rho_divisor(part);
+        if (d == 0 || waiting + 2 > int(std::size(pending))) return {};  // gave up: no factorisation
+        pending[waiting++] = d;
+        pending[waiting++] = part / d;
+    }
+    if (overfull) return {};
+    return f;
+}
+
+bool is_factorisation_of(const factorisation& f, uint64_t n) {
+    if (f.count > f.factors.size()) return false;
+    uint64_t product = 1;
+    for (uint32_t k = 0; k < f.count; ++k) {
+        const prime_power& pp = f.factors[k];
+        if (pp.prime >= FACTORED_BELOW || !is_prime(pp.prime)) return false;
+        for (uint32_t e = 0; e < pp.exponent; ++e) {  // ends within 62 rounds: each at least doubles
+            if (product > n / pp.prime) return false;
+            product *= pp.prime;
+        }
+    }
+    return product == n;
+}
+
+namespace {
+
+// The depth-first walk over the divisors of n that stay at or below hi, the prime
+// with the larger power first. `rest[j]` is the product of the prime powers from j
+// on, so that d * rest[j] bounds every divisor that the walk reaches from d: a walk
+// that cannot pass the best found is cut.
+struct divisor_walk {
+    const prime_power* factors;
+    uint32_t count;
+    uint64_t rest[17];
+    uint64_t hi;
+    uint64_t best;
+};
+
+void walk(divisor_walk& w, uint32_t j, uint64_t d) {
+    if (d * w.rest[j] <= w.best) return;  // d * rest[j] divides n: no overflow
+    if (j == w.count) {
+        w.best = d;  // d > best, and d <= hi by the walk
+        return;
+    }
+    const uint64_t p = w.factors[j].prime;
+    uint64_t powers[64];
+    uint32_t e = 0;
+    powers[0] = d;
+    while (e < w.factors[j].exponent && powers[e] <= w.hi / p) {
+        powers[e + 1] = powers[e] * p;
+        ++e;
+    }
+    for (;; --e) {
+        walk(w, j + 1, powers[e]);
+        if (e == 0) break;
+    }
+}
+
+}  // namespace
+
+int64_t largest_divisor_in(const factorisation& f, uint64_t n, int64_t lo, int64_t hi) {
+    assert(lo >= 1 && is_factorisation_of(f, n));
+    (void)n;
+    if (hi < lo) return lo - 1;
+    std::array<prime_power, 16> sorted{};
+    std::copy_n(f.factors.begin(), f.count, sorted.begin());
+    std::sort(sorted.begin(), sorted.begin() + f.count,
+              [](const prime_power& a, const prime_power& b) { return a.prime > b.prime; });
+    divisor_walk w{sorted.data(), f.count, {}, uint64_t(hi), uint64_t(lo - 1)};
+    w.rest[f.count] = 1;
+    for (uint32_t j = f.count; j-- > 0;) {
+        uint64_t power = 1;
+        for (uint32_t e = 0; e < sorted[j].exponent; ++e) power *= sorted[j].prime;
+        w.rest[j] = w.rest[j + 1] * power;
+    }
+    walk(w, 0, 1);
+    return int64_t(w.best);
+}
+
+}  // namespace solver
