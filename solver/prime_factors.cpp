@@ -37,10 +37,12 @@ montgomery make_montgomery(uint64_t n) {
     return {n, inverse, one, r_squared};
 }
 
+// The steps below are free of branches, whose outcomes are random here: n is added
+// under a mask of the borrow.
 uint64_t reduce(const montgomery& m, wide t) {
     const uint64_t q = t.low * m.inverse;
     const uint64_t h = wide_product(q, m.n).high;
-    return t.high >= h ? t.high - h : t.high - h + m.n;
+    return t.high - h + (m.n & (0 - uint64_t(t.high < h)));
 }
 
 uint64_t multiply(const montgomery& m, uint64_t a, uint64_t b) { return reduce(m, wide_product(a, b)); }
@@ -48,8 +50,14 @@ uint64_t multiply(const montgomery& m, uint64_t a, uint64_t b) { return reduce(m
 uint64_t to_form(const montgomery& m, uint64_t a) { return multiply(m, a % m.n, m.r_squared); }
 
 uint64_t add(const montgomery& m, uint64_t a, uint64_t b) {
-    const uint64_t s = a + b;  // below 2n < 2^63
-    return s >= m.n ? s - m.n : s;
+    const uint64_t s = a + b - m.n;  // in (-n, n), n < 2^62: the sign bit tells a borrow
+    return s + (m.n & (0 - (s >> 63)));
+}
+
+// |a - b| for a, b < 2^62.
+uint64_t distance(uint64_t a, uint64_t b) {
+    const uint64_t d = a - b, negative = 0 - (d >> 63);
+    return (d ^ negative) - negative;
 }
 
 uint64_t power(const montgomery& m, uint64_t base, uint64_t e) {
@@ -156,6 +164,10 @@ uint64_t integer_sqrt(uint64_t n) {
 constexpr uint64_t RHO_CONSTANTS = 40;
 constexpr uint64_t RHO_LONGEST_ROUND = uint64_t{1} << 24;  // some 300 * sqrt(2^31)
 constexpr uint64_t RHO_BATCH = 128;  // differences multiplied together before a gcd
+// Sequences stepped side by side, each with its own c: one step of one sequence is a
+// chain of dependent multiplications, so that several fill the multipliers' pipeline
+// in about the time of one, and the first of them to close its cycle ends the search.
+constexpr int RHO_CHAINS = 4;
 
 // A divisor d of the odd composite n with 1 < d < n, by Pollard's rho with Brent's
 // cycle search on y -> y^2 + c, or 0 when every try fails. Any value returned is a
@@ -164,30 +176,42 @@ constexpr uint64_t RHO_BATCH = 128;  // differences multiplied together before a
 // sqrt(p) steps, and then p divides x - y for the x and y that the search compares.
 uint64_t rho_divisor(uint64_t n) {
     const montgomery m = make_montgomery(n);
-    const auto distance = [](uint64_t a, uint64_t b) { return a > b ? a - b : b - a; };
-    for (uint64_t c = 1; c <= RHO_CONSTANTS; ++c) {
-        const uint64_t cf = to_form(m, c);
-        const auto next = [&](uint64_t y) { return add(m, multiply(m, y, y), cf); };
-        uint64_t y = cf, x = y, saved = y, product = m.one, g = 1;
+    for (uint64_t first_c = 1; first_c <= RHO_CONSTANTS; first_c += RHO_CHAINS) {
+        uint64_t c[RHO_CHAINS], x[RHO_CHAINS], y[RHO_CHAINS], saved[RHO_CHAINS], product[RHO_CHAINS];
+        for (int j = 0; j < RHO_CHAINS; ++j) {
+            c[j] = to_form(m, first_c + uint64_t(j));
+            y[j] = x[j] = saved[j] = c[j];
+            product[j] = m.one;
+        }
+        const auto next = [&](uint64_t v, int j) { return add(m, multiply(m, v, v), c[j]); };
+        uint64_t g = 1;
         for (uint64_t round = 1; g == 1 && round <= RHO_LONGEST_ROUND; round *= 2) {
-            x = y;
-            for (uint64_t i = 0; i < round; ++i) y = next(y);
+            for (int j = 0; j < RHO_CHAINS; ++j) x[j] = y[j];
+            for (uint64_t i = 0; i < round; ++i)
+                for (int j = 0; j < RHO_CHAINS; ++j) y[j] = next(y[j], j);
             for (uint64_t done = 0; done < round && g == 1; done += RHO_BATCH) {
-                saved = y;
-                for (uint64_t i = 0, batch = std::min(RHO_BATCH, round - done); i < batch; ++i) {
-                    y = next(y);
-                    product = multiply(m, product, distance(x, y));
-                }
-                g = gcd(product, n);
+                for (int j = 0; j < RHO_CHAINS; ++j) saved[j] = y[j];
+                for (uint64_t i = 0, batch = std::min(RHO_BATCH, round - done); i < batch; ++i)
+                    for (int j = 0; j < RHO_CHAINS; ++j) {
+                        y[j] = next(y[j], j);
+                        product[j] = multiply(m, product[j], distance(x[j], y[j]));
+                    }
+                uint64_t all = product[0];
+                for (int j = 1; j < RHO_CHAINS; ++j) all = multiply(m, all, product[j]);
+                g = gcd(all, n);
             }
         }
-        if (g == n) {  // the batch reached a multiple of n: repeat its steps one at a time
-            do {
-                saved = next(saved);
-                g = gcd(distance(x, saved), n);
-            } while (g == 1);
+        // Each product was prime to n before the last batch; one that shares a factor
+        // now met it at a step of that batch, which the repetition finds.
+        for (int j = 0; j < RHO_CHAINS && g != 1; ++j) {
+            uint64_t d = gcd(product[j], n);
+            for (uint64_t i = 0; d == n && i < RHO_BATCH; ++i) {
+                saved[j] = next(saved[j], j);
+                d = gcd(distance(x[j], saved[j]), n);
+                if (d == 1) d = n;  // not yet: step on
+            }
+            if (d != 1 && d != n) return d;
         }
-        if (g != 1 && g != n) return g;
     }
     return 0;
 }
