@@ -44,8 +44,9 @@ TEST_F(DivisorSearchLong, HeavySearchesEndWhereTheLiteralSearchEnds) {
 // Primes of `bits` bits, each proven by trial division by every prime up to its root:
 // the factors of the constructions, known without the factoring under test.
 std::vector<uint64_t> trial_division_primes(int bits, size_t count, std::mt19937_64& rng) {
-    std::vector<uint64_t> small;  // the primes below 2^16, by a sieve
-    std::vector<bool> composite(1 << 16);
+    EXPECT_LE(bits, 40);  // the primes below 2^20 decide every number below 2^40
+    std::vector<uint64_t> small;  // the primes below 2^20, by a sieve
+    std::vector<bool> composite(1 << 20);
     for (uint64_t v = 2; v < composite.size(); ++v)
         if (!composite[v]) {
             small.push_back(v);
