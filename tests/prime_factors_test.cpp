@@ -33,28 +33,43 @@ TEST(PrimeFactors, IsPrimeAgreesWithASieve) {
     for (uint64_t n = 0; n < below; ++n) ASSERT_EQ(is_prime(n), prime[n]) << n;
 }
 
-// Composites that pass the Miller-Rabin rounds of every base up to the one named: the
-// least strong pseudoprime to the bases 2, 3, ..., p for the primes p up to 23, and
-// others to base 2 alone. Each passes those rounds (the rounds are right) and is_prime
-// still rejects it (its bases are enough).
+// Composites that pass the Miller-Rabin rounds of the bases named: the least strong
+// pseudoprime to the bases 2, 3, ..., p for the primes p up to 23, others to base 2
+// alone, and the least one to 2, 7 and 61, the bases that is_prime takes below it.
+// Each passes those rounds (the rounds are right) and is_prime still rejects it (its
+// bases are enough, and its switch from one set to the other lies right).
 TEST(PrimeFactors, StrongPseudoprimesToSmallBasesAreComposite) {
     const struct {
         uint64_t n;
-        uint64_t bases_up_to;
+        std::vector<uint64_t> bases;
     } PSEUDOPRIMES[] = {
-        {2047, 2},           {3277, 2},           {4033, 2},
-        {4681, 2},           {8321, 2},           {1373653, 3},
-        {25326001, 5},       {3215031751, 7},     {2152302898747, 11},
-        {3474749660383, 13}, {341550071728321, 17}, {3825123056546413051, 23},
+        {2047, {2}},
+        {3277, {2}},
+        {4033, {2}},
+        {4681, {2}},
+        {8321, {2}},
+        {1373653, {2, 3}},
+        {25326001, {2, 3, 5}},
+        {3215031751, {2, 3, 5, 7}},
+        {4759123141, {2, 7, 61}},
+        {2152302898747, {2, 3, 5, 7, 11}},
+        {3474749660383, {2, 3, 5, 7, 11, 13}},
+        {341550071728321, {2, 3, 5, 7, 11, 13, 17}},
+        {3825123056546413051, {2, 3, 5, 7, 11, 13, 17, 19, 23}},
     };
-    const uint64_t BASES[] = {2, 3, 5, 7, 11, 13, 17, 19, 23};
     for (const auto& c : PSEUDOPRIMES) {
-        for (const uint64_t a : BASES) {
-            if (a > c.bases_up_to) break;
-            EXPECT_TRUE(strong_probable_prime(c.n, a)) << c.n << " base " << a;
-        }
+        for (const uint64_t a : c.bases) EXPECT_TRUE(strong_probable_prime(c.n, a)) << c.n << " base " << a;
         EXPECT_FALSE(is_prime(c.n)) << c.n;
     }
+    // Around the switch between the base sets, against trial division.
+    const auto by_trial_division = [](uint64_t v) {
+        for (uint64_t d = 2; d * d <= v; ++d)
+            if (v % d == 0) return false;
+        return v >= 2;
+    };
+    for (uint64_t v = 4759123141 - 500; v < 4759123141 + 500; ++v) ASSERT_EQ(is_prime(v), by_trial_division(v)) << v;
+    // Just below 2^62, the top of the domain: every number factored completely.
+    for (uint64_t v = FACTORED_BELOW - 200; v < FACTORED_BELOW; ++v) ASSERT_TRUE(is_factorisation_of(factor(v), v)) << v;
     // And its factors are found: 3825123056546413051 = 149491 * 747451 * 34233211.
     const factorisation f = factor(3825123056546413051u);
     ASSERT_EQ(f.count, 3u);
