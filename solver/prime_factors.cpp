@@ -229,6 +229,26 @@ void record(factorisation& f, uint64_t p, uint32_t e, bool& overfull) {
     f.factors[f.count++] = {p, e};
 }
 
+// The latest primes above TRIAL_DIVISION_DECIDES_BELOW that the Miller-Rabin rounds
+// proved, so that they are proved once: the recursion of derive meets a large prime
+// again in every call whose argument it divides, and the check of a factorisation
+// tests the primes that the factoring has just tested. Only proven primes enter, so a
+// hit is as good as the rounds.
+constexpr size_t PROVEN_KEPT = 8;
+uint64_t proven_primes[PROVEN_KEPT] = {};
+size_t next_proven_slot = 0;
+
+bool proven_before(uint64_t n) {
+    for (const uint64_t p : proven_primes)
+        if (p == n) return true;
+    return false;
+}
+
+void keep_proven(uint64_t n) {
+    proven_primes[next_proven_slot] = n;
+    next_proven_slot = (next_proven_slot + 1) % PROVEN_KEPT;
+}
+
 }  // namespace
 
 bool strong_probable_prime(uint64_t n, uint64_t a) {
@@ -242,9 +262,11 @@ bool is_prime(uint64_t n) {
     if (n % 2 == 0) return n == 2;
     for (const trial_divisor& d : TRIAL_DIVISORS)
         if (divides(d, n)) return n == d.p;
-    if (n < TRIAL_DIVISION_DECIDES_BELOW) return true;
-    if (n < SMALL_RANGE_END) return miller_rabin(n, SMALL_RANGE_BASES, std::size(SMALL_RANGE_BASES));
-    return miller_rabin(n, FULL_RANGE_BASES, std::size(FULL_RANGE_BASES));
+    if (n < TRIAL_DIVISION_DECIDES_BELOW || proven_before(n)) return true;
+    const bool prime = n < SMALL_RANGE_END ? miller_rabin(n, SMALL_RANGE_BASES, std::size(SMALL_RANGE_BASES))
+                                           : miller_rabin(n, FULL_RANGE_BASES, std::size(FULL_RANGE_BASES));
+    if (prime) keep_proven(n);
+    return prime;
 }
 
 factorisation factor(uint64_t n) {
@@ -257,7 +279,7 @@ factorisation factor(uint64_t n) {
     }
     for (const trial_divisor& d : TRIAL_DIVISORS) {
         uint32_t e = 0;
-        for (; divides(d, n); n /= d.p) ++e;
+        for (; divides(d, n); n *= d.inverse) ++e;  // n / p exactly, p dividing n
         if (e > 0) record(f, d.p, e, overfull);
     }
     // What is left has no prime factor below 64: at most 10 primes (67^11 > 2^62), so
@@ -297,8 +319,8 @@ bool is_factorisation_of(const factorisation& f, uint64_t n) {
 
 namespace {
 
-// The depth-first walk over the divisors of n that stay at or below hi, the prime
-// with the larger power first. `rest[j]` is the product of the prime powers from j
+// The depth-first walk over the divisors of n that stay at or below hi, the larger
+// powers of each prime first. `rest[j]` is the product of the prime powers from j
 // on, so that d * rest[j] bounds every divisor that the walk reaches from d: a walk
 // that cannot pass the best found is cut.
 struct divisor_walk {
@@ -335,15 +357,15 @@ int64_t largest_divisor_in(const factorisation& f, uint64_t n, int64_t lo, int64
     assert(lo >= 1 && is_factorisation_of(f, n));
     (void)n;
     if (hi < lo) return lo - 1;
-    std::array<prime_power, 16> sorted{};
-    std::copy_n(f.factors.begin(), f.count, sorted.begin());
-    std::sort(sorted.begin(), sorted.begin() + f.count,
-              [](const prime_power& a, const prime_power& b) { return a.prime > b.prime; });
-    divisor_walk w{sorted.data(), f.count, {}, uint64_t(hi), uint64_t(lo - 1)};
+    // The primes in the reverse of the factoring's order, which finds the small ones
+    // first: the large powers lead, and the bound cuts early. Any order is right.
+    prime_power reversed[16];
+    for (uint32_t j = 0; j < f.count; ++j) reversed[j] = f.factors[f.count - 1 - j];
+    divisor_walk w{reversed, f.count, {}, uint64_t(hi), uint64_t(lo - 1)};
     w.rest[f.count] = 1;
     for (uint32_t j = f.count; j-- > 0;) {
         uint64_t power = 1;
-        for (uint32_t e = 0; e < sorted[j].exponent; ++e) power *= sorted[j].prime;
+        for (uint32_t e = 0; e < reversed[j].exponent; ++e) power *= reversed[j].prime;
         w.rest[j] = w.rest[j + 1] * power;
     }
     walk(w, 0, 1);
