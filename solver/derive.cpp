@@ -1,8 +1,8 @@
 #include "derive.h"
 
-#include <bit>
 #include <iterator>
 
+#include "binary64_layout.h"
 #include "divisor_search.h"
 #include "fp_env.h"
 #include "stack_check.h"
@@ -71,7 +71,7 @@ double derive_once(double x, uint16_t stack_free, application& done) {
 double derive_in(double x, uint16_t stack_free, application& done) {
     for (int k = done.count; k-- > 0;) {
         const derived_call& c = done.calls[k];
-        if (c.stack_free == stack_free && std::bit_cast<uint64_t>(c.x) == std::bit_cast<uint64_t>(x)) {
+        if (c.stack_free == stack_free && binary64_encoding_of(c.x) == binary64_encoding_of(x)) {
             candidates_passed += c.candidates;
             return c.result;
         }

@@ -1,7 +1,6 @@
 #include "main_flow.h"
 
-#include <bit>
-
+#include "binary64_layout.h"
 #include "derive.h"
 #include "divisor_search.h"
 #include "fp_env.h"
@@ -28,7 +27,7 @@ steps_end run_test_steps(input_stream& in, output_stream& out, uint64_t candidat
         for (int16_t step = 1;; ++step) {
             const uint64_t before = candidates_passed;
             const double next = derive(y, MAIN_FLOW_STACK_FREE_AT_DERIVE);
-            const bool fixed = std::bit_cast<uint64_t>(next) == std::bit_cast<uint64_t>(y);
+            const bool fixed = binary64_encoding_of(next) == binary64_encoding_of(y);
             y = next;
             if (candidates_passed - candidates_at_start > candidate_budget) return steps_end::over_budget;
             if (step == limit) break;

@@ -1,9 +1,9 @@
 #include "prime_factors.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 
+#include "bit_scan.h"
 #include "wide_product.h"
 
 namespace solver {
@@ -72,10 +72,10 @@ uint64_t power(const montgomery& m, uint64_t base, uint64_t e) {
 uint64_t gcd(uint64_t a, uint64_t b) {
     if (a == 0) return b;
     if (b == 0) return a;
-    const int shift = std::countr_zero(a | b);
-    a >>= std::countr_zero(a);
+    const int shift = trailing_zeros64(a | b);
+    a >>= trailing_zeros64(a);
     while (b != 0) {
-        b >>= std::countr_zero(b);
+        b >>= trailing_zeros64(b);
         if (a > b) std::swap(a, b);
         b -= a;
     }
@@ -145,7 +145,7 @@ bool passes_bases(const montgomery& m, uint64_t d, int s, const uint64_t* bases,
 // n - 1 = d * 2^s with d odd.
 bool miller_rabin(uint64_t n, const uint64_t* bases, size_t count) {
     const montgomery m = make_montgomery(n);
-    const int s = std::countr_zero(n - 1);
+    const int s = trailing_zeros64(n - 1);
     return passes_bases(m, (n - 1) >> s, s, bases, count);
 }
 
@@ -273,7 +273,7 @@ factorisation factor(uint64_t n) {
     assert(n >= 1 && n < FACTORED_BELOW);
     factorisation f;
     bool overfull = false;
-    if (const int twos = std::countr_zero(n); twos > 0) {
+    if (const int twos = trailing_zeros64(n); twos > 0) {
         record(f, 2, uint32_t(twos), overfull);
         n >>= twos;
     }

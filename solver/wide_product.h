@@ -10,7 +10,7 @@ namespace solver {
 
 struct wide {
     uint64_t high, low;
-    friend bool operator==(const wide&, const wide&) = default;
+    friend bool operator==(const wide& a, const wide& b) { return a.high == b.high && a.low == b.low; }
 };
 
 // a * b from four 32-bit partial products, each below 2^64. The middle column sums

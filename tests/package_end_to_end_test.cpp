@@ -411,8 +411,10 @@ TEST_F(PackageEndToEnd, VerifyReadsAndRunsAsTheJudgesDo) {
         package_form form;
         ASSERT_EQ(organiser::read_package(zip, *files, form), "");
     }
-    const std::string legacy_yaml = organiser::find_file(legacy, "problem.yaml")->bytes;
-    const std::string v2025_yaml = organiser::find_file(v2025, "problem.yaml")->bytes;
+    // With a code limit of its own, whether or not the accepted submission's size made
+    // one: the cases below change it.
+    const std::string legacy_yaml = with_code_limit(organiser::find_file(legacy, "problem.yaml")->bytes, 129);
+    const std::string v2025_yaml = with_code_limit(organiser::find_file(v2025, "problem.yaml")->bytes, 129);
     const auto line_after = [](const std::string& yaml) { return std::to_string(std::count(yaml.begin(), yaml.end(), '\n') + 1); };
     const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
         const size_t at = text.find(from);
