@@ -61,7 +61,7 @@ std::string solver_report(const in_process_outcome& o) {
     const auto report = solver::run_error_report(o.error, o.where);
     std::string text(report.data(), report.size() - 2);
     text += " (";
-    if (const std::string_view point = solver::words_at(o.where); !point.empty()) text.append(point).append(": ");
+    if (const std::string_view point = solver::words_at(o.where); !point.empty()) text.append(point).append(", ");
     return text.append(solver::error_words(o.error)).append(")");
 }
 
