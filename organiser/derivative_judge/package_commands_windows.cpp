@@ -1,9 +1,8 @@
 // derivative-judge package, verify, check and path in the Windows build, which leaves them
 // out: the packages are made for judging systems that run on Linux (Kattis, DOMjudge,
 // CMS) and ship the Linux build's statically linked programs, and check stands on their
-// library. Each verb still answers
-// --help, with what it would do and where to find it; run, it says the same on
-// standard error and ends with status 1.
+// library. Each verb still answers --help, with what it would do and where to find
+// it; run, it says the same on standard error and ends with status 1.
 
 #include <cstdio>
 #include <string>
