@@ -129,20 +129,17 @@ protected:
     static run_result verify(const std::string& path) { return judge({"verify", path}); }
 };
 
-// The shipped sources: every .cpp (but the Windows siblings) and .h of the solver
-// with the project's version header, and the double solution.
+// The shipped sources: the solver as one file, and the double solution.
 std::set<std::string> shipped_sources() {
-    std::set<std::string> names{"submissions/accepted/solver/project_version.h"};
-    // The program as a Linux judge compiles it: every source but the Windows siblings
-    // of the platform's parts.
-    for (const auto& e : fs::directory_iterator(SOLVER_SOURCE_DIR)) {
-        const std::string ext = e.path().extension().string(), name = e.path().filename().string();
-        if ((ext == ".cpp" && !name.ends_with("_windows.cpp")) || ext == ".h")
-            names.insert("submissions/accepted/solver/" + name);
-    }
-    names.insert("submissions/wrong_answer/double/double_solution.cpp");
-    names.insert("submissions/wrong_answer/double/double_solution.h");
-    return names;
+    return {"submissions/accepted/solver.cpp", "submissions/wrong_answer/double/double_solution.cpp",
+            "submissions/wrong_answer/double/double_solution.h"};
+}
+
+// The code limit that problem.yaml declares for the shipped solver: none when the
+// judging tools' default of 128 KiB holds it.
+std::string code_limit_lines(const std::string& solver_cpp) {
+    const size_t kib = (solver_cpp.size() + 1023) / 1024;
+    return kib > 128 ? "limits:\n  code: " + std::to_string(kib) + "\n" : "";
 }
 
 TEST_F(PackageEndToEnd, KattisZipAsTheJudgingSystemUnpacksAndRunsIt) {
@@ -151,33 +148,57 @@ TEST_F(PackageEndToEnd, KattisZipAsTheJudgingSystemUnpacksAndRunsIt) {
     const std::string zip = dir + "/derivative.zip";
     const run_result made = small_package({"--format", "kattis", "--time-limit", "2", "--out", zip});
     ASSERT_EQ(made.exit_status, 0) << made.errors;
-    EXPECT_EQ(made.output, zip + ": a Kattis problem package (zip) with 1 sample and 13 tests\n");
+    EXPECT_EQ(made.output, zip + ": a Kattis problem package (zip) with 1 sample and 12 tests\n");
 
     std::map<std::string, std::string> modes;
     const auto files = unzipped(zip, modes);
     std::set<std::string> expected = shipped_sources();
     if (organiser::statement_pdf_supported()) expected.insert("problem_statement/problem.pdf");
     for (const char* name : {"problem.yaml", ".timelimit", "problem_statement/problem.en.tex",
-                             "problem_statement/problem.html", "data/sample/001.in",
-                             "data/sample/001.ans", "data/secret/testdata.yaml", "input_validators/derivative/run",
-                             "output_validators/derivative/run"})
+                             "problem_statement/problem.html", "data/sample/001.in", "data/sample/001.ans",
+                             "data/secret/testdata.yaml", "input_validators/derivative/run",
+                             "input_validators/derivative/build", "output_validators/derivative/run",
+                             "output_validators/derivative/build"})
         expected.insert(name);
-    for (int k = 1; k <= 13; ++k)
-        for (const char* ext : {".in", ".ans"})
-            expected.insert("data/secret/0" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ext);
+    // The generator's tests under their own names, but for its first, the bundled
+    // sample, which the samples already hold.
+    const std::string set_dir = dir + "/set";
+    ASSERT_EQ(judge({"generate", "--seed", "1", "--count", "13", "--max-candidates", "5000000", "--out", set_dir})
+                  .exit_status,
+              0);
+    for (const auto& [name, bytes] : tree(set_dir))
+        if (bytes != "12 3\n")
+            for (const char* ext : {".in", ".ans"})
+                expected.insert("data/secret/" + name.substr(0, name.size() - 3) + ext);
     std::set<std::string> names;
     for (const auto& [name, bytes] : files) names.insert(name);
     EXPECT_EQ(names, expected);
-    for (const auto& [name, mode] : modes)
-        EXPECT_EQ(mode, name.ends_with("/run") ? "-rwxr-xr-x" : "-rw-r--r--") << name;
+    EXPECT_EQ(made.errors, "derivative-judge package: generated 001-sample.in: a sample's input, left out of the "
+                           "secret tests (--sample-in-secret keeps it)\n");
+    // Every directory has its entry, for DOMjudge, which takes a submission of several
+    // files only from one.
+    std::set<std::string> directories;
+    for (const std::string& name : names)
+        for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
+            directories.insert(name.substr(0, slash + 1));
+    for (const std::string& d : directories) EXPECT_EQ(modes[d], "drwxr-xr-x") << d;
+    for (const auto& [name, mode] : modes) {
+        if (name.ends_with("/")) continue;
+        EXPECT_EQ(mode, name.ends_with("/run") || name.ends_with("/build") ? "-rwxr-xr-x" : "-rw-r--r--") << name;
+    }
 
+    // The time limit in .timelimit only: problemtools refuses limits.time_limit in the
+    // legacy format.
     EXPECT_EQ(files.at("problem.yaml"),
-              "# The derivative task, made by derivative-judge package.\nname: \"Derivative\"\nvalidation: custom\n"
-              "limits:\n  time_limit: 2\n");
+              "# The derivative task, made by derivative-judge package.\nname: \"Derivative\"\n"
+              "uuid: ce4fdb61-a78f-54a0-99b3-be68404cb3ad\nvalidation: custom\n" +
+                  code_limit_lines(files.at("submissions/accepted/solver.cpp")));
     EXPECT_EQ(files.at(".timelimit"), "2\n");
     EXPECT_EQ(files.at("data/secret/testdata.yaml"), "input_validator_flags: \"" + SMALL_SET_FLAGS + "\"\n");
     EXPECT_EQ(files.at("data/sample/001.in"), "12 3\n");
     EXPECT_EQ(files.at("problem_statement/problem.en.tex").rfind("\\problemname{Derivative}\n", 0), 0u);
+    EXPECT_NE(files.at("problem_statement/problem.html").find("<h1>Derivative</h1>"), std::string::npos);
+    EXPECT_EQ(files.at("input_validators/derivative/build"), organiser::PREBUILT_BUILD_SCRIPT);
 
     // What a judging system does with it: the validator with the group's flags on every
     // input, the output validator on every answer, which the solver program reproduces.
@@ -200,7 +221,7 @@ TEST_F(PackageEndToEnd, KattisZipAsTheJudgingSystemUnpacksAndRunsIt) {
 
     const run_result verified = verify(zip);
     EXPECT_EQ(verified.exit_status, 0) << verified.output;
-    EXPECT_EQ(verified.output, zip + ": verified, a Kattis problem package with 1 sample and 13 secret tests: every "
+    EXPECT_EQ(verified.output, zip + ": verified, a Kattis problem package with 1 sample and 12 secret tests: every "
                                      "answer remade, every input valid, the output validator accepts every answer "
                                      "and refuses it changed\n");
 }
@@ -227,12 +248,12 @@ TEST_F(PackageEndToEnd, VerifyFindsEachFaultAlone) {
         package_files files;
         std::string line;  // the start of the one line
     } cases[] = {
-        {"an answer changed", edit("data/secret/002.ans", [](package_file& f) { f.bytes.insert(0, "1"); }),
-         "data/secret/002.ans: holds '1"},
+        {"an answer changed", edit("data/secret/002-small.ans", [](package_file& f) { f.bytes.insert(0, "1"); }),
+         "data/secret/002-small.ans: holds '1"},
         {"a run file without its mode", edit("input_validators/derivative/run", [](package_file& f) { f.mode = 0644; }),
          "input_validators/derivative/run: mode 0644, not executable"},
-        {"a CR in data/", edit("data/secret/003.ans", [](package_file& f) { f.bytes.insert(f.bytes.size() - 1, "\r"); }),
-         "data/secret/003.ans: a CR byte at offset"},
+        {"a CR in data/", edit("data/secret/003-double.ans", [](package_file& f) { f.bytes.insert(f.bytes.size() - 1, "\r"); }),
+         "data/secret/003-double.ans: a CR byte at offset"},
         {"a dynamically linked program",
          edit("input_validators/derivative/run", [&](package_file& f) { f.bytes = dynamic_validator; }),
          "input_validators/derivative/run: not a statically linked program: needs the "},
@@ -241,10 +262,10 @@ TEST_F(PackageEndToEnd, VerifyFindsEachFaultAlone) {
         {"a test without its answer",
          [&] {
              package_files files = sound;
-             std::erase_if(files, [](const package_file& f) { return f.path == "data/secret/004.ans"; });
+             std::erase_if(files, [](const package_file& f) { return f.path == "data/secret/004-prime.ans"; });
              return files;
          }(),
-         "data/secret/004.in: no .ans beside it"},
+         "data/secret/004-prime.in: no .ans beside it"},
     };
     int k = 0;
     for (const auto& c : cases) {
@@ -270,10 +291,13 @@ TEST_F(PackageEndToEnd, VerifyOfPackagesOfThisBuildsPrograms) {
         ASSERT_EQ(organiser::make_package_test(input, input, {}, t), "");
         (tests.samples.empty() ? tests.samples : tests.secret).push_back(t);
     }
-    const package_files kattis = organiser::kattis_package({"derivative", "Derivative", "", "\\problemname{D}\n", "", "", ""}, tests,
-                                                          {file_bytes(VALIDATOR_PATH), file_bytes(CHECKER_KATTIS_PATH)});
-    const package_files cms =
-        organiser::cms_package({"derivative", "Derivative", "", "", "", "", ""}, tests, file_bytes(CHECKER_CMS_PATH));
+    organiser::task_description task;
+    task.name = "derivative";
+    task.title = "Derivative";
+    const package_files cms = organiser::cms_package(task, tests, file_bytes(CHECKER_CMS_PATH));
+    task.statement = "\\problemname{D}\n";
+    const package_files kattis =
+        organiser::kattis_package(task, tests, {file_bytes(VALIDATOR_PATH), file_bytes(CHECKER_KATTIS_PATH)});
     const struct {
         std::string path;
         const package_files& files;
@@ -309,32 +333,39 @@ TEST_F(PackageEndToEnd, CmsTaskFromADirectoryOfTests) {
                                      "--title", "D\xC3\xA9riv\xC3\xA9" "e \"x\" \\ y", "--time-limit", "2.50",
                                      "--statement", pdf, "--out", task});
     ASSERT_EQ(made.exit_status, 0) << made.errors;
-    EXPECT_EQ(made.output, task + ": a CMS task with 2 samples and 13 tests\n");
+    // The directory's tests in the order of their names, but those that repeat a
+    // sample (the generator's first test is 12 3).
+    std::vector<std::string> secret;
+    for (const auto& e : fs::directory_iterator(tests)) secret.push_back(e.path().string());
+    std::sort(secret.begin(), secret.end());
+    std::erase_if(secret, [](const std::string& path) { return file_bytes(path) == "12 3\n" || file_bytes(path) == "6 1\n"; });
+    const size_t n = secret.size() + 2;
+    EXPECT_EQ(made.output, task + ": a CMS task with 2 samples and " + std::to_string(secret.size()) + " tests\n");
 
     const auto files = tree(task);
     std::set<std::string> names, expected{"task.yaml", "check/checker", "statement/statement.pdf"};
-    for (int k = 0; k < 15; ++k) {
+    for (size_t k = 0; k < n; ++k) {
         expected.insert("input/input" + std::to_string(k) + ".txt");
         expected.insert("output/output" + std::to_string(k) + ".txt");
     }
     for (const auto& [name, bytes] : files) names.insert(name);
     EXPECT_EQ(names, expected);
+    // The samples public, in a group of their own worth 0 points.
     EXPECT_EQ(files.at("task.yaml"),
               "# The derivative task, made by derivative-judge package.\nname: \"deriv_1\"\n"
-              "title: \"D\xC3\xA9riv\xC3\xA9" "e \\\"x\\\" \\\\ y\"\ntime_limit: 2.5\nmemory_limit: 256\nn_input: 15\n"
-              "infile: \"\"\noutfile: \"\"\npublic_testcases: \"0, 1\"\ntoken_mode: disabled\nscore_mode: max\n"
-              "primary_language: \"en\"\n");
+              "title: \"D\xC3\xA9riv\xC3\xA9" "e \\\"x\\\" \\\\ y\"\ntime_limit: 2.5\nmemory_limit: 256\nn_input: " +
+                  std::to_string(n) +
+                  "\ninfile: \"\"\noutfile: \"\"\npublic_testcases: \"0, 1\"\nscore_type: GroupMin\n"
+                  "score_type_parameters: [[0, \"^(000|001)$\"], [100, \"^(?!(000|001)$)\"]]\n"
+                  "token_mode: disabled\nscore_mode: max\nprimary_language: \"en\"\n");
     EXPECT_EQ(fs::status(task + "/check/checker").permissions(), fs::perms(0755));
     EXPECT_EQ(files.at("input/input1.txt"), "6 1\n");
     EXPECT_EQ(files.at("statement/statement.pdf"), file_bytes(pdf));
-    std::vector<std::string> sorted_tests;
-    for (const auto& e : fs::directory_iterator(tests)) sorted_tests.push_back(e.path().string());
-    std::sort(sorted_tests.begin(), sorted_tests.end());
-    for (size_t k = 0; k < 15; ++k) {
+    for (size_t k = 0; k < n; ++k) {
         const std::string input = files.at("input/input" + std::to_string(k) + ".txt");
         const std::string output = files.at("output/output" + std::to_string(k) + ".txt");
         if (k >= 2) {
-            EXPECT_EQ(input, file_bytes(sorted_tests[k - 2])) << k;
+            EXPECT_EQ(input, file_bytes(secret[k - 2])) << k;
         }
         EXPECT_EQ(output, lf_answer(input)) << k;
     }
@@ -345,7 +376,8 @@ TEST_F(PackageEndToEnd, CmsTaskFromADirectoryOfTests) {
     EXPECT_EQ(checked.output, "1.0\n");
     const run_result verified = verify(task);
     EXPECT_EQ(verified.exit_status, 0) << verified.output;
-    EXPECT_EQ(verified.output, task + ": verified, a CMS task (italy_yaml) with 15 tests: every answer remade, every "
+    EXPECT_EQ(verified.output, task + ": verified, a CMS task (italy_yaml) with " + std::to_string(n) +
+                                   " tests: every answer remade, every "
                                       "input valid, the checker accepts every answer and refuses it changed\n");
     std::ofstream(out5, std::ios::app) << "7\n";  // a second line changes no verdict, but the bytes
     const run_result broken = verify(task);
@@ -466,8 +498,14 @@ TEST_F(PackageEndToEnd, AnInvalidTestStopsItAndNothingIsLeft) {
 TEST_F(PackageEndToEnd, ABadCommandLine) {
     const std::string out = dir + "/out";
     const std::vector<std::vector<std::string>> bad = {
-        {"--seed", "1", "--out", out},
         {"--format", "zip", "--seed", "1", "--out", out},
+        {"--seed", "1", "--out", dir + "/Derivative"},
+        {"--seed", "1", "--out", dir + "/derivative-1.zip"},
+        {"--seed", "1", "--license", "cc by", "--out", out},
+        {"--seed", "1", "--license", "gpl", "--author", "A", "--out", out},
+        {"--seed", "1", "--author", "two\nlines", "--out", out},
+        {"--format", "cms", "--seed", "1", "--strict-output", "--out", out},
+        {"--format", "cms", "--seed", "1", "--license", "cc0", "--out", out},
         {"--format", "cms", "--seed", "1"},
         {"--format", "cms", "--out", out},
         {"--format", "cms", "--seed", "1", "--tests", dir, "--out", out},
@@ -498,7 +536,7 @@ TEST_F(PackageEndToEnd, ABadCommandLine) {
     EXPECT_TRUE(fs::is_empty(dir));
     const run_result help = package({"--help"});
     EXPECT_EQ(help.exit_status, 0);
-    EXPECT_NE(help.output.find("--format kattis|cms"), std::string::npos);
+    EXPECT_NE(help.output.find("--format kattis|kattis-2025-09|cms"), std::string::npos);
     for (const char* verb : {"verify", "path"}) {
         EXPECT_EQ(judge({verb}).exit_status, 2) << verb;
         EXPECT_EQ(judge({verb, "--help"}).exit_status, 0) << verb;
@@ -533,19 +571,22 @@ TEST_F(PackageEndToEnd, PathOfEachProgram) {
     EXPECT_TRUE(fs::is_empty(dir));
 }
 
-// problemtools compiles a C++ directory submission with exactly this command: the
-// accepted one must reproduce every answer, and the set must fail the double one.
+// The submissions compiled as DOMjudge compiles them (the accepted one is a single
+// file, a directory submission is every file of it): the accepted one must reproduce
+// every answer, and the set must fail the double one.
 TEST_F(PackageEndToEnd, TheJudgesCompilerOnTheShippedSources) {
     SKIP_WITHOUT_STATIC_PROGRAMS();
     SKIP_UNDER_EMULATION("the build machine's compiler checks the same sources in the native builds");
     const std::string out = dir + "/derivative";
     ASSERT_EQ(small_package({"--format", "kattis", "--out", out}).exit_status, 0);
-    const std::string compile = "g++ -g -O2 -std=gnu++23 -static -o solver *.cpp";
-    for (const char* submission : {"accepted/solver", "wrong_answer/double"}) {
-        const run_result r = host("/bin/sh", {"-c", "cd '" + out + "/submissions/" + submission + "' && " + compile});
+    const std::string compile = "g++ -x c++ -Wall -O2 -static -pipe -o solver ";
+    for (const auto& [submission, files] : {std::pair<std::string, std::string>{"accepted", "solver.cpp"},
+                                            {"wrong_answer/double", "*.cpp"}}) {
+        const run_result r =
+            host("/bin/sh", {"-c", "cd '" + out + "/submissions/" + submission + "' && " + compile + files});
         ASSERT_EQ(r.exit_status, 0) << submission << ":\n" << r.errors;
     }
-    const std::string accepted = out + "/submissions/accepted/solver/solver";
+    const std::string accepted = out + "/submissions/accepted/solver";
     const std::string wrong = out + "/submissions/wrong_answer/double/solver";
     fs::create_directory(dir + "/feedback");
     int failed = 0;
