@@ -10,6 +10,7 @@
 
 #include "check/check_json.h"
 #include "check/literal_search.h"
+#include "check/time_limit.h"
 #include "run_program.h"
 #include "scratch_folder.h"
 
@@ -158,6 +159,16 @@ TEST(LiteralSearch, CalibrationAndCounts) {
     EXPECT_EQ(organiser::literal_search_candidates(97), 8u);                 // 9 down to 2
     EXPECT_EQ(organiser::literal_search_candidates(3), 0u);                  // no candidate
     EXPECT_GT(organiser::seconds_per_literal_candidate(0.001), 0);
+}
+
+// problemtools' legacy margin: the slowest time times 5, up to whole seconds, at
+// least 1. Each edge just below, at and above: 0.2 s * 5 = 1 s exactly.
+TEST(TimeLimit, LegacyMargin) {
+    const struct {
+        double slowest;
+        int64_t seconds;
+    } cases[] = {{0, 1}, {0.0001, 1}, {0.2, 1}, {0.2000001, 2}, {0.4, 2}, {0.41, 3}, {1.0, 5}, {1.7, 9}, {12.0, 60}};
+    for (const auto& c : cases) EXPECT_EQ(organiser::legacy_time_limit(c.slowest), c.seconds) << c.slowest;
 }
 
 }  // namespace

@@ -465,6 +465,85 @@ TEST_F(PackageEndToEnd, StatementAsPdfAndHtml) {
     }
 }
 
+// --time-limit auto and --memory-limit, where each format's tools read them: the
+// legacy Kattis package's .timelimit and problem.yaml's limits.memory, the 2025-09
+// package's limits.time_limit and limits.memory, CMS's time_limit and memory_limit;
+// the chosen limit said on standard error.
+TEST_F(PackageEndToEnd, TimeAndMemoryLimitsInEveryFormat) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    SKIP_UNDER_EMULATION("--time-limit auto runs the solver program");
+    struct limit_case {
+        const char* format;
+        const char* out;
+        const char* file;                       // where the limits are
+        std::vector<std::string> time, memory;  // the lines that hold them: text before and after the value
+    };
+    const limit_case cases[] = {
+        {"kattis", "legacy", "problem.yaml", {}, {"limits:\n  memory: 512\n"}},
+        {"kattis-2025-09", "v2025", "problem.yaml", {"limits:\n  time_limit: ", "\n  memory: 512\n"}, {}},
+        {"cms", "cms", "task.yaml", {"\ntime_limit: ", "\nmemory_limit: 512\n"}, {}},
+    };
+    for (const limit_case& c : cases) {
+        const std::string out = dir + "/" + c.out;
+        const run_result made =
+            small_package({"--format", c.format, "--time-limit", "auto", "--memory-limit", "512", "--out", out});
+        ASSERT_EQ(made.exit_status, 0) << made.errors;
+        // "... --time-limit auto: N s, from the slowest test of a plain literal search, NAME (...)"
+        const std::string said = "derivative-judge package: --time-limit auto: ";
+        const size_t at = made.errors.find(said);
+        ASSERT_NE(at, std::string::npos) << made.errors;
+        const std::string seconds = made.errors.substr(at + said.size(), made.errors.find(' ', at + said.size()) - at - said.size());
+        EXPECT_GE(std::stoll(seconds), 1) << made.errors;
+        EXPECT_NE(made.errors.find("from the slowest test of a plain literal search, ", at), std::string::npos);
+        const std::string yaml = file_bytes(out + "/" + c.file);
+        if (std::string(c.format) == "kattis") {
+            EXPECT_EQ(file_bytes(out + "/.timelimit"), seconds + "\n");
+            EXPECT_NE(yaml.find(c.memory[0]), std::string::npos) << yaml;
+        } else {
+            EXPECT_NE(yaml.find(c.time[0] + seconds + c.time[1]), std::string::npos) << yaml;
+        }
+        if (SOLVER_TEST_EMULATED || std::string(c.format) == "kattis-2025-09") continue;  // verify reads the others
+        const run_result verified = verify(out);
+        EXPECT_EQ(verified.exit_status, 0) << verified.output;
+    }
+    for (const char* bad : {"0", "-1", "1.5", "x", "1048577"}) {
+        const run_result r = package({"--format", "cms", "--seed", "1", "--memory-limit", bad, "--out", dir + "/bad"});
+        EXPECT_EQ(r.exit_status, 2) << bad;
+        EXPECT_NE(r.errors.find("--memory-limit takes a whole number of MiB"), std::string::npos) << r.errors;
+    }
+    EXPECT_EQ(package({"--format", "cms", "--seed", "1", "--time-limit", "automatic", "--out", dir + "/bad"}).exit_status, 2);
+}
+
+// list: every entry of a zip and of a directory with its mode and size, without unzip.
+TEST_F(PackageEndToEnd, ListShowsEntriesWithModes) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    SKIP_WITHOUT_ZIP();
+    const std::string zip = dir + "/listed.zip", task = dir + "/task";
+    ASSERT_EQ(small_package({"--format", "kattis", "--out", zip}).exit_status, 0);
+    ASSERT_EQ(small_package({"--format", "cms", "--out", task}).exit_status, 0);
+    for (const std::string& path : {zip, task}) {
+        package_files files;
+        package_form form;
+        ASSERT_EQ(organiser::read_package(path, files, form), "");
+        const run_result r = judge({"list", path});
+        EXPECT_EQ(r.exit_status, 0) << r.errors;
+        const std::vector<std::string> lines = lines_of(r.output);
+        for (const package_file& f : files) {
+            const std::string mode = f.mode == 0755 ? "0755  -rwxr-xr-x" : "0644  -rw-r--r--";
+            const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+                return l.ends_with("  " + f.path);
+            });
+            ASSERT_NE(line, lines.end()) << f.path;
+            EXPECT_EQ(line->rfind(mode, 0), 0u) << *line;
+            EXPECT_NE(line->find(" " + std::to_string(f.bytes.size()) + "  "), std::string::npos) << *line;
+        }
+        EXPECT_EQ(lines.back().rfind(std::to_string(files.size()) + " files, ", 0), 0u) << lines.back();
+    }
+    EXPECT_NE(judge({"list", zip}).output.find("directory                     data/secret/\n"), std::string::npos);
+    EXPECT_EQ(judge({"list", dir + "/none"}).exit_status, 1);
+    EXPECT_EQ(judge({"list"}).exit_status, 2);
+}
+
 TEST_F(PackageEndToEnd, AnInvalidTestStopsItAndNothingIsLeft) {
     SKIP_WITHOUT_STATIC_PROGRAMS();
     const std::string tests = dir + "/tests";
@@ -537,6 +616,7 @@ TEST_F(PackageEndToEnd, ABadCommandLine) {
     const run_result help = package({"--help"});
     EXPECT_EQ(help.exit_status, 0);
     EXPECT_NE(help.output.find("--format kattis|kattis-2025-09|cms"), std::string::npos);
+    EXPECT_EQ(help.output.find("--crlf"), std::string::npos);  // which package refuses
     for (const char* verb : {"verify", "path"}) {
         EXPECT_EQ(judge({verb}).exit_status, 2) << verb;
         EXPECT_EQ(judge({verb, "--help"}).exit_status, 0) << verb;

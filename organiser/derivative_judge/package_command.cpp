@@ -8,6 +8,8 @@
 #include <limits>
 #include <optional>
 
+#include "check/literal_search.h"
+#include "check/time_limit.h"
 #include "package/cms_package.h"
 #include "command_line/command_line.h"
 #include "derivative_judge/commands.h"
@@ -32,7 +34,7 @@ const char* const PROGRAM = "derivative-judge package";
 const char* const USAGE =
     "usage: derivative-judge package [--format kattis|kattis-2025-09|cms] (--tests DIR | --seed S [--count N])\n"
     "           [BOUNDS] [--samples DIR] [--sample-in-secret] [--name NAME] [--title TEXT]\n"
-    "           [--time-limit SECONDS] [--statement FILE] [--strict-output] [--license L]\n"
+    "           [--time-limit SECONDS|auto] [--memory-limit MiB] [--statement FILE] [--strict-output] [--license L]\n"
     "           [--author TEXT] [--source TEXT] --out PATH\n"
     "\n"
     "Makes the task for a judging system: every test checked by the validator's rules\n"
@@ -58,7 +60,13 @@ const char* const USAGE =
     "  --name NAME         cms: the task's short name, letters, digits, '-' and '_'\n"
     "                      (derivative); Kattis and DOMjudge take it from PATH's file name\n"
     "  --title TEXT        the title shown to contestants (Derivative)\n"
-    "  --time-limit S      seconds (cms: 1 by default; kattis: the system's own default)\n"
+    "  --time-limit S      seconds (cms: 1 by default; kattis: the system's own default), or\n"
+    "                      auto: from measured runs, the slowest test of the solver and of a\n"
+    "                      plain literal search (its candidates times the time of one, timed\n"
+    "                      on this machine), times 5 and rounded up to a whole second, as\n"
+    "                      problemtools' legacy defaults have it; said on standard error\n"
+    "  --memory-limit MiB  the memory limit, a whole number of MiB (cms: 256 by default;\n"
+    "                      kattis: the system's own default)\n"
     "  --statement FILE    the statement: a PDF (copied as it is), LaTeX when FILE ends in\n"
     "                      .tex, HTML when it ends in .html or .htm, plain text otherwise; by\n"
     "                      default the task in this system's words. The package holds it as\n"
@@ -80,6 +88,13 @@ const char* const USAGE =
     "\n"
     "Bounds, as the validator takes them (recorded as the package's validator flags):\n";
 
+// A memory limit in MiB, 1 TiB at most: beyond any judge's machine, and far from the
+// 64-bit range of the systems' own fields.
+constexpr uint64_t MEMORY_LIMIT_MAX_MIB = 1048576;
+
+// The calibration of the literal search for --time-limit auto, as check's.
+constexpr double CALIBRATION_SECONDS = 0.05;
+
 enum class format { kattis, kattis_2025_09, cms };
 
 const char* const LICENSES[] = {"unknown", "public domain", "cc0", "cc by", "cc by-sa", "educational", "permission"};
@@ -87,7 +102,7 @@ const char* const LICENSES[] = {"unknown", "public domain", "cc0", "cc by", "cc 
 struct package_request {
     format form = format::kattis;
     std::optional<std::string> tests_dir, samples_dir, name, title, time_limit, statement, out, license, author, source;
-    std::optional<uint64_t> seed;
+    std::optional<uint64_t> seed, memory_limit;
     std::optional<uint64_t> count;
     bool strict_output = false, sample_in_secret = false;
     test_bounds bounds;
@@ -128,7 +143,7 @@ std::string parse(const std::vector<std::string>& args, package_request& r, bool
             continue;
         }
         static const char* const VALUED[] = {"--format", "--tests",      "--seed",      "--count", "--samples",
-                                             "--name",   "--title",      "--time-limit", "--statement", "--out",
+                                             "--name",   "--title",      "--time-limit", "--memory-limit", "--statement", "--out",
                                              "--license", "--author", "--source"};
         if (std::find(std::begin(VALUED), std::end(VALUED), arg) == std::end(VALUED))
             return "unknown argument '" + arg + "'";
@@ -151,6 +166,12 @@ std::string parse(const std::vector<std::string>& args, package_request& r, bool
                 return arg == "--seed" ? "--seed takes a whole number from 0 to 2^64 - 1, not '" + value + "'"
                                        : "--count takes a number of tests from 1 to 9999, not '" + value + "'";
             (arg == "--seed" ? r.seed : r.count) = n;
+        } else if (arg == "--memory-limit") {
+            uint64_t mib;
+            if (!parse_count(value, MEMORY_LIMIT_MAX_MIB, mib) || mib == 0)
+                return "--memory-limit takes a whole number of MiB from 1 to " + std::to_string(MEMORY_LIMIT_MAX_MIB) +
+                       ", not '" + value + "'";
+            r.memory_limit = mib;
         } else {
             std::optional<std::string>& slot = arg == "--tests"     ? r.tests_dir
                                                : arg == "--samples" ? r.samples_dir
@@ -196,10 +217,11 @@ std::string parse(const std::vector<std::string>& args, package_request& r, bool
         if (const std::string why = short_name_fault(*r.name); !why.empty()) return "--name: " + why;
     if (r.title)
         if (const std::string why = title_fault(*r.title); !why.empty()) return "--title: " + why;
-    if (r.time_limit) {
+    if (r.time_limit && *r.time_limit != "auto") {
         decimal d;
         if (!is_positive_decimal_text(*r.time_limit) || !parse_decimal(*r.time_limit, d))
-            return "--time-limit takes a number of seconds above 0 such as 1 or 2.5, not '" + *r.time_limit + "'";
+            return "--time-limit takes a number of seconds above 0 such as 1 or 2.5, or auto, not '" + *r.time_limit +
+                   "'";
         r.time_limit = decimal_text(d);
     }
     if (r.form == format::cms && form_of_path(*r.out) == package_form::zip)
@@ -266,6 +288,22 @@ void make_statement(const package_request& r, const statement_file& file, const 
     }
 }
 
+// --time-limit auto: measured on the package's tests, and said on standard error.
+std::string auto_time_limit(const task_tests& tests, task_description& task) {
+    const located_program solver = locate_program("solver");
+    if (solver.path.empty()) return "--time-limit auto runs the solver program, and none is found";
+    std::vector<timed_test> timed;
+    for (const auto* group : {&tests.samples, &tests.secret})
+        for (const package_test& t : *group) timed.push_back({t.name.empty() ? t.origin : t.name, t.input});
+    time_limit_choice choice;
+    if (std::string why = choose_time_limit(timed, solver.path, seconds_per_literal_candidate(CALIBRATION_SECONDS), choice);
+        !why.empty())
+        return "--time-limit auto: " + why;
+    task.time_limit = std::to_string(choice.seconds);
+    std::fprintf(stderr, "%s: %s\n", PROGRAM, time_limit_explanation(choice).c_str());
+    return "";
+}
+
 // The name of a test in a package, from its file: the file name without .in.
 std::string test_name_of(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
@@ -317,7 +355,7 @@ int package_command(const std::vector<std::string>& args) {
     package_request r;
     bool help = false;
     if (const std::string why = parse(args, r, help); !why.empty()) return bad_command_line(PROGRAM, why);
-    if (help) return print_text(std::string(USAGE) + BOUND_FLAGS_USAGE);
+    if (help) return print_text(std::string(USAGE) + BOUND_FLAGS_USAGE);  // no --crlf: LF only
     const package_form form = r.form == format::cms ? package_form::directory : form_of_path(*r.out);
     if (form == package_form::zip && !zip_supported()) return failure(*r.out + ": " + NO_ZIP_ARCHIVES);
     if (const std::string why = taken_path_fault(*r.out); !why.empty()) return failure(why);  // before any work
@@ -326,6 +364,7 @@ int package_command(const std::vector<std::string>& args) {
     task.name = is_kattis(r.form) ? kattis_short_name(*r.out) : r.name.value_or(std::string(DEFAULT_NAME));
     task.title = r.title.value_or(std::string(DEFAULT_TITLE));
     task.time_limit = r.time_limit.value_or("");
+    task.memory_limit_mib = r.memory_limit.value_or(0);
     task.validator_flags = bound_flags_text(r.bounds);
     task.license = r.license.value_or("");
     task.author = r.author.value_or("");
@@ -347,6 +386,8 @@ int package_command(const std::vector<std::string>& args) {
     if (const std::string why = tests_of(r, tests); !why.empty()) return failure(why + "; nothing written");
 
     make_statement(r, statement, tests, task);
+    if (task.time_limit == "auto")
+        if (const std::string why = auto_time_limit(tests, task); !why.empty()) return failure(why + "; nothing written");
     const kattis_version version = r.form == format::kattis ? kattis_version::legacy : kattis_version::v2025_09;
     const package_files files = is_kattis(r.form) ? kattis_package(task, tests, {programs[0], programs[1]}, version)
                                                   : cms_package(task, tests, programs[0]);

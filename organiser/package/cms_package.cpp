@@ -24,7 +24,7 @@ std::string task_yaml(const task_description& task, const task_tests& tests) {
     yaml += "name: " + yaml_quoted(task.name) + "\n";
     yaml += "title: " + yaml_quoted(task.title) + "\n";
     yaml += "time_limit: " + (task.time_limit.empty() ? std::string(CMS_DEFAULT_TIME_LIMIT) : task.time_limit) + "\n";
-    yaml += "memory_limit: " + std::to_string(CMS_MEMORY_LIMIT_MIB) + "\n";
+    yaml += "memory_limit: " + std::to_string(task.memory_limit_mib ? task.memory_limit_mib : CMS_MEMORY_LIMIT_MIB) + "\n";
     yaml += "n_input: " + std::to_string(tests.samples.size() + tests.secret.size()) + "\n";
     yaml += "infile: \"\"\n";
     yaml += "outfile: \"\"\n";

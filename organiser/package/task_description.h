@@ -2,6 +2,7 @@
 // What a package says about the task besides its tests: the organiser's names and
 // limits, and the statement.
 
+#include <cstdint>
 #include <string>
 
 namespace organiser {
@@ -24,6 +25,7 @@ struct task_description {
     std::string license, author, source;
     bool strict_output = false;
     std::string statement_pdf;    // the statement as a PDF, or empty when none could be made
+    uint64_t memory_limit_mib = 0;  // 0 when not given (cms: CMS_MEMORY_LIMIT_MIB)
 };
 
 }  // namespace organiser
