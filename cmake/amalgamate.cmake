@@ -77,11 +77,5 @@ string(APPEND banner "// source file whole, each header at its first include. Bu
 string(APPEND banner "// C++17 or later, for example: g++ -O2 -std=gnu++17 -static -o solver solver.cpp\n\n")
 set(text "${banner}${text}")
 
-# Rewritten only when the text changes, so that nothing is rebuilt for nothing.
-if(EXISTS "${OUTPUT}")
-  file(READ "${OUTPUT}" old)
-  if(old STREQUAL text)
-    return()
-  endif()
-endif()
-file(WRITE "${OUTPUT}" "${text}")
+include("${CMAKE_CURRENT_LIST_DIR}/write_if_changed.cmake")
+write_if_changed("${OUTPUT}" "${text}")

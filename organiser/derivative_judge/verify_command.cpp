@@ -17,12 +17,14 @@ const char* const USAGE =
     "usage: derivative-judge verify PATH\n"
     "\n"
     "Checks a package that derivative-judge package made, a Kattis problem package (a\n"
-    "zip or a directory) or a CMS task directory, as its judging system would: the names\n"
-    "and keys the format needs; LF line ends in the tests; shipped programs statically\n"
-    "linked, and run files executable; every answer remade by the solver's library and\n"
-    "compared byte for byte; the package's input validator run on every input (42), and\n"
-    "its output validator or checker run on every answer as a contestant's output\n"
-    "(accepted) and on a copy with the first integer changed (refused).\n"
+    "zip or a directory, legacy or 2025-09) or a CMS task directory, as its judging\n"
+    "system would: the names and keys the format needs; LF line ends in the tests;\n"
+    "shipped programs statically linked, run files and build scripts executable; the\n"
+    "code limit; a zip's directory entries; every answer remade by the solver's library\n"
+    "and compared byte for byte; the package's input validator run on every input (42),\n"
+    "and its output validator (with its group's flags) or checker run on every answer as\n"
+    "a contestant's output (accepted) and on a copy with the first integer changed\n"
+    "(refused).\n"
     "\n"
     "One line on standard output for each fault found. Exit status: 0 when there is none\n"
     "(one line says what was checked), 1 when there are faults or PATH cannot be read,\n"
@@ -36,7 +38,8 @@ int verify_command(const std::vector<std::string>& args) {
     const std::string& path = args[0];
     package_files files;
     package_form form;
-    if (const std::string why = read_package(path, files, form); !why.empty()) {
+    std::vector<std::string> zip_directories;
+    if (const std::string why = read_package(path, files, form, &zip_directories); !why.empty()) {
         std::fprintf(stderr, "%s: %s\n", PROGRAM, why.c_str());
         return 1;
     }
@@ -46,7 +49,8 @@ int verify_command(const std::vector<std::string>& args) {
                      PROGRAM, path.c_str());
         return 1;
     }
-    const verify_result result = cms ? verify_cms(files) : verify_kattis(files);
+    const verify_result result =
+        cms ? verify_cms(files) : verify_kattis(files, form == package_form::zip ? &zip_directories : nullptr);
     for (const std::string& fault : result.faults) std::printf("%s\n", fault.c_str());
     if (!result.faults.empty()) {
         std::fprintf(stderr, "%s: %s: %zu fault%s\n", PROGRAM, path.c_str(), result.faults.size(),
