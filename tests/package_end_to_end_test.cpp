@@ -838,17 +838,17 @@ struct broken_test {
     const char* bytes;
     const char* cause;
 };
-const broken_test BROKEN[] = {
+const broken_test BROKEN[] = {  // in the order of their names, as a directory lists them
     {"below-one.in", "0.5 1\n",
      "invalid: the solver ends with Runtime error 200 at 0002:003A. (x below 1: no divisor candidate, division by "
      "zero)"},
+    {"empty.in", "", "invalid: line 1, column 1: the test is empty"},
+    {"junk.in", "\x01\xFF junk\n", "invalid: line 1, column 1: x begins with the byte 01h"},
     {"negative.in", "-4 1\n",
      "invalid: the solver ends with Runtime error 207 at 0002:0022. (x negative: no square root, invalid "
      "floating-point operation)"},
-    {"two-blanks.in", "12  3\n", "invalid: line 1, column 4: two blanks between x and n"},
-    {"junk.in", "\x01\xFF junk\n", "invalid: line 1, column 1: x begins with the byte 01h"},
-    {"empty.in", "", "invalid: "},
     {"too-heavy.in", "1152920679436255616 1\n", "invalid: the test's searches pass more than --max-candidates 5000000"},
+    {"two-blanks.in", "12  3\n", "invalid: line 1, column 4: two blanks between x and n"},
 };
 
 TEST_F(PackageEndToEnd, CheckAGeneratedSetAndBrokenTests) {
@@ -857,9 +857,10 @@ TEST_F(PackageEndToEnd, CheckAGeneratedSetAndBrokenTests) {
     EXPECT_EQ(clean.exit_status, 0) << clean.output << clean.errors;
     EXPECT_NE(clean.output.find("\n13 tests, 13 valid, 0 invalid\n"), std::string::npos) << clean.output;
 
-    std::vector<std::string> args = {"check", "--max-candidates", "5000000", "--n-max", "2147483647", set};
-    for (const broken_test& b : BROKEN) args.push_back(file(b.name, b.bytes));
-    const run_result r = judge(args);
+    // A hand-made directory of broken tests beside the set.
+    fs::create_directory(dir + "/broken");
+    for (const broken_test& b : BROKEN) file(std::string("broken/") + b.name, b.bytes);
+    const run_result r = judge({"check", "--max-candidates", "5000000", "--n-max", "2147483647", set, dir + "/broken"});
     EXPECT_EQ(r.exit_status, 1) << r.errors;
     EXPECT_EQ(r.errors, "");
     const std::vector<std::string> lines = lines_of(r.output);
@@ -873,7 +874,7 @@ TEST_F(PackageEndToEnd, CheckAGeneratedSetAndBrokenTests) {
     EXPECT_NE(lines[1].find("  80  "), std::string::npos) << lines[1];
     for (size_t k = 0; k < std::size(BROKEN); ++k) {
         const std::string& line = lines[1 + 13 + k];
-        EXPECT_EQ(line.rfind(dir + "/" + BROKEN[k].name, 0), 0u) << line;
+        EXPECT_EQ(line.rfind(dir + "/broken/" + BROKEN[k].name, 0), 0u) << line;
         EXPECT_NE(line.find(BROKEN[k].cause), std::string::npos) << line;
     }
     const std::string& out = r.output;
