@@ -1,7 +1,8 @@
-// derivative-judge package, verify and path as processes: the packages as a judging
-// system unpacks them (unzip, the modes it records), what they ship run as the system
-// runs it, verify on them whole and with one fault each, the judge's own compiler on
-// the shipped sources, and every refusal with nothing left behind.
+// derivative-judge package, verify, check, list and path as processes: the packages as
+// a judging system unpacks them (unzip, the modes it records), what they ship run as
+// the system runs it, verify on them whole and with one fault each, the judge's own
+// compiler on the shipped sources, every refusal with nothing left behind, and the
+// report of a set of tests as text and as JSON.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -20,11 +22,15 @@
 #include <vector>
 
 #include "crafted_zip.h"
+#include "check/check_json.h"
+#include "check/literal_search.h"
+#include "check/time_limit.h"
 #include "package/cms_package.h"
 #include "emulator.h"
 #include "package/kattis_package.h"
 #include "package/package_io.h"
 #include "package/package_tests.h"
+#include "package/statement_pdf.h"
 #include "run_program.h"
 #include "scratch_folder.h"
 #include "package/zip_archive.h"
@@ -97,6 +103,14 @@ protected:
         args.insert(args.end(), SMALL_SET.begin(), SMALL_SET.end());
         return package(args);
     }
+    // The small set of tests, generated into a directory.
+    std::string generated_set() {
+        const std::string set = dir + "/set";
+        std::vector<std::string> args = {"generate", "--out", set};
+        args.insert(args.end(), SMALL_SET.begin(), SMALL_SET.end());
+        EXPECT_EQ(judge(args).exit_status, 0);
+        return set;
+    }
     // A program of the build machine (unzip, sh, a shipped program) with its
     // arguments, standard input from a file.
     static run_result host(const std::string& program, std::vector<std::string> args,
@@ -156,6 +170,7 @@ TEST_F(PackageEndToEnd, KattisZipAsTheJudgingSystemUnpacksAndRunsIt) {
     std::map<std::string, std::string> modes;
     const auto files = unzipped(zip, modes);
     std::set<std::string> expected = shipped_sources();
+    if (organiser::statement_pdf_supported()) expected.insert("problem_statement/problem.pdf");
     for (const char* name : {"problem.yaml", ".timelimit", "problem_statement/problem.en.tex",
                              "problem_statement/problem.html", "data/sample/001.in", "data/sample/001.ans",
                              "data/secret/testdata.yaml", "input_validators/derivative/run",
@@ -763,7 +778,7 @@ TEST_F(PackageEndToEnd, CmsTaskFromADirectoryOfTests) {
                   std::to_string(n) +
                   "\ninfile: \"\"\noutfile: \"\"\npublic_testcases: \"0, 1\"\nscore_type: GroupMin\n"
                   "score_type_parameters: [[0, \"^(000|001)$\"], [100, \"^(?!(000|001)$)\"]]\n"
-                  "token_mode: disabled\nscore_mode: max\n");
+                  "token_mode: disabled\nscore_mode: max\nprimary_language: \"en\"\n");
     EXPECT_EQ(fs::status(task + "/check/checker").permissions(), fs::perms(0755));
     EXPECT_EQ(files.at("input/input1.txt"), "6 1\n");
     EXPECT_EQ(files.at("statement/statement.pdf"), file_bytes(pdf));
@@ -840,6 +855,147 @@ TEST_F(PackageEndToEnd, KattisDirectory) {
     EXPECT_EQ(verify(out).exit_status, 0);
 }
 
+// The statement that judging systems show, made from one source: the PDF as poppler
+// reads it (its text with the sample, its pages drawn, every font embedded) and the
+// HTML page, for the task's own text and for an organiser's plain text.
+TEST_F(PackageEndToEnd, StatementAsPdfAndHtml) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    if (!organiser::statement_pdf_supported() || std::string(POPPLER_BIN_DIR).empty())
+        GTEST_SKIP() << "this build makes no PDF (no Cairo and Pango), or poppler-utils is not installed";
+    const std::string poppler = POPPLER_BIN_DIR;
+    struct statement_case {
+        const char* format;
+        std::string statement;                 // a file's bytes, or empty for the task's text
+        std::vector<std::string> pdf_text;     // what pdftotext must show, in this order
+        const char* html;                      // what the HTML page must hold
+    };
+    const statement_case cases[] = {
+        {"cms", "", {"D\xC3\xA9riv\xC3\xA9" "e", "The derivative D(y)", "Limits", "n \xE2\x89\xA4 5", "Sample input",
+                     "Sample output", "12 3", "80"}, nullptr},
+        {"kattis", "", {"D\xC3\xA9riv\xC3\xA9" "e", "Input", "Output", "12 3", "80"},
+         "<tr><td><pre>12 3\n</pre></td><td><pre> 80\n</pre></td></tr>"},
+        {"kattis", "A & B <x>\r\n\nsecond paragraph", {"A & B <x>", "second paragraph", "12 3", "80"}, nullptr},
+    };
+    int k = 0;
+    for (const statement_case& c : cases) {
+        const std::string out = dir + "/p" + std::to_string(k++);
+        std::vector<std::string> args = {"--format", c.format, "--title", "D\xC3\xA9riv\xC3\xA9" "e", "--n-max", "5",
+                                         "--out", out};
+        if (!c.statement.empty()) args.insert(args.end(), {"--statement", file("s.txt", c.statement)});
+        const run_result made = small_package(args);
+        ASSERT_EQ(made.exit_status, 0) << made.errors;
+        const bool cms = std::string(c.format) == "cms";
+        const std::string pdf = out + (cms ? "/statement/statement.pdf" : "/problem_statement/problem.pdf");
+        ASSERT_EQ(file_bytes(pdf).rfind("%PDF-", 0), 0u);
+
+        const run_result text = host(poppler + "/pdftotext", {pdf, "-"});
+        EXPECT_EQ(text.exit_status, 0) << text.errors;
+        size_t at = 0;
+        for (const std::string& expected : c.pdf_text) {
+            const size_t found = text.output.find(expected, at);
+            EXPECT_NE(found, std::string::npos) << expected << " in\n" << text.output;
+            if (found != std::string::npos) at = found + expected.size();
+        }
+        const run_result drawn = host(poppler + "/pdftoppm", {"-r", "20", "-f", "1", "-l", "1", "-png", pdf, out + "/page"});
+        EXPECT_EQ(drawn.exit_status, 0) << drawn.errors;
+        EXPECT_TRUE(fs::exists(out + "/page-1.png") || fs::exists(out + "/page-01.png"));
+        // pdffonts: a table under two heading lines; "emb" is the third column from the right.
+        const std::vector<std::string> fonts = lines_of(host(poppler + "/pdffonts", {pdf}).output);
+        ASSERT_GT(fonts.size(), 2u);
+        for (size_t line = 2; line < fonts.size(); ++line) {
+            std::istringstream words(fonts[line]);
+            std::vector<std::string> w{std::istream_iterator<std::string>(words), {}};
+            ASSERT_GE(w.size(), 6u) << fonts[line];
+            EXPECT_EQ(w[w.size() - 5], "yes") << "not embedded: " << fonts[line];
+        }
+        if (c.html) {
+            const std::string html = file_bytes(out + "/problem_statement/problem.html");
+            EXPECT_EQ(html.rfind("<!DOCTYPE html>\n", 0), 0u);
+            EXPECT_NE(html.find(c.html), std::string::npos) << html;
+        }
+        fs::remove(dir + "/s.txt");
+    }
+}
+
+// --time-limit auto and --memory-limit, where each format's tools read them: the
+// legacy Kattis package's .timelimit and problem.yaml's limits.memory, the 2025-09
+// package's limits.time_limit and limits.memory, CMS's time_limit and memory_limit;
+// the chosen limit said on standard error.
+TEST_F(PackageEndToEnd, TimeAndMemoryLimitsInEveryFormat) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    SKIP_UNDER_EMULATION("--time-limit auto runs the solver program");
+    struct limit_case {
+        const char* format;
+        const char* out;
+        const char* file;                       // where the limits are
+        std::vector<std::string> time, memory;  // the lines that hold them: text before and after the value
+    };
+    const limit_case cases[] = {
+        {"kattis", "legacy", "problem.yaml", {}, {"limits:\n  memory: 512\n"}},
+        {"kattis-2025-09", "v2025", "problem.yaml", {"limits:\n  time_limit: ", "\n  memory: 512\n"}, {}},
+        {"cms", "cms", "task.yaml", {"\ntime_limit: ", "\nmemory_limit: 512\n"}, {}},
+    };
+    for (const limit_case& c : cases) {
+        const std::string out = dir + "/" + c.out;
+        const run_result made =
+            small_package({"--format", c.format, "--time-limit", "auto", "--memory-limit", "512", "--out", out});
+        ASSERT_EQ(made.exit_status, 0) << made.errors;
+        // "... --time-limit auto: N s, from the slowest test of a plain literal search, NAME (...)"
+        const std::string said = "derivative-judge package: --time-limit auto: ";
+        const size_t at = made.errors.find(said);
+        ASSERT_NE(at, std::string::npos) << made.errors;
+        const std::string seconds = made.errors.substr(at + said.size(), made.errors.find(' ', at + said.size()) - at - said.size());
+        EXPECT_GE(std::stoll(seconds), 1) << made.errors;
+        EXPECT_NE(made.errors.find("from the slowest test of a plain literal search, ", at), std::string::npos);
+        const std::string yaml = file_bytes(out + "/" + c.file);
+        if (std::string(c.format) == "kattis") {
+            EXPECT_EQ(file_bytes(out + "/.timelimit"), seconds + "\n");
+            EXPECT_NE(yaml.find(c.memory[0]), std::string::npos) << yaml;
+        } else {
+            EXPECT_NE(yaml.find(c.time[0] + seconds + c.time[1]), std::string::npos) << yaml;
+        }
+        if (SOLVER_TEST_EMULATED) continue;
+        const run_result verified = verify(out);
+        EXPECT_EQ(verified.exit_status, 0) << verified.output;
+    }
+    for (const char* bad : {"0", "-1", "1.5", "x", "1048577"}) {
+        const run_result r = package({"--format", "cms", "--seed", "1", "--memory-limit", bad, "--out", dir + "/bad"});
+        EXPECT_EQ(r.exit_status, 2) << bad;
+        EXPECT_NE(r.errors.find("--memory-limit takes a whole number of MiB"), std::string::npos) << r.errors;
+    }
+    EXPECT_EQ(package({"--format", "cms", "--seed", "1", "--time-limit", "automatic", "--out", dir + "/bad"}).exit_status, 2);
+}
+
+// list: every entry of a zip and of a directory with its mode and size, without unzip.
+TEST_F(PackageEndToEnd, ListShowsEntriesWithModes) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    SKIP_WITHOUT_ZIP();
+    const std::string zip = dir + "/listed.zip", task = dir + "/task";
+    ASSERT_EQ(small_package({"--format", "kattis", "--out", zip}).exit_status, 0);
+    ASSERT_EQ(small_package({"--format", "cms", "--out", task}).exit_status, 0);
+    for (const std::string& path : {zip, task}) {
+        package_files files;
+        package_form form;
+        ASSERT_EQ(organiser::read_package(path, files, form), "");
+        const run_result r = judge({"list", path});
+        EXPECT_EQ(r.exit_status, 0) << r.errors;
+        const std::vector<std::string> lines = lines_of(r.output);
+        for (const package_file& f : files) {
+            const std::string mode = f.mode == 0755 ? "0755  -rwxr-xr-x" : "0644  -rw-r--r--";
+            const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+                return l.ends_with("  " + f.path);
+            });
+            ASSERT_NE(line, lines.end()) << f.path;
+            EXPECT_EQ(line->rfind(mode, 0), 0u) << *line;
+            EXPECT_NE(line->find(" " + std::to_string(f.bytes.size()) + "  "), std::string::npos) << *line;
+        }
+        EXPECT_EQ(lines.back().rfind(std::to_string(files.size()) + " files, ", 0), 0u) << lines.back();
+    }
+    EXPECT_NE(judge({"list", zip}).output.find("directory                     data/secret/\n"), std::string::npos);
+    EXPECT_EQ(judge({"list", dir + "/none"}).exit_status, 1);
+    EXPECT_EQ(judge({"list"}).exit_status, 2);
+}
+
 // The 2025-09 version from a directory of tests: the organiser's names kept, the strict
 // rule and the bounds as each group's arguments, the credits; no wrong-answer
 // submission when no test tells the task solved in doubles apart; a name that the
@@ -859,6 +1015,7 @@ TEST_F(PackageEndToEnd, Kattis2025FromADirectoryWithTheStrictRule) {
     const auto files = tree(out);
     std::set<std::string> names;
     for (const auto& [name, bytes] : files) names.insert(name);
+    if (organiser::statement_pdf_supported()) names.erase("statement/problem.pdf");
     EXPECT_EQ(names, (std::set<std::string>{"problem.yaml", "statement/problem.en.tex", "statement/problem.html",
                                             "data/test_group.yaml", "data/secret/test_group.yaml",
                                             "data/sample/001.in", "data/sample/001.ans", "data/secret/038-heavy.in",
@@ -950,11 +1107,11 @@ TEST_F(PackageEndToEnd, ABadCommandLine) {
         {"--format", "cms", "--seed", "1", "--x-min", "5", "--x-max", "2", "--out", out},
         {"--format", "cms", "--seed", "1", "--out", out, "--frob"},
     };
-    // A statement that the format cannot take: status 1, and nothing written.
-    const run_result text = package({"--format", "cms", "--seed", "1", "--statement", file("s.txt", "text"), "--out", out});
+    // A statement named a PDF that is none: status 1, and nothing written.
+    const run_result text = package({"--format", "cms", "--seed", "1", "--statement", file("s.pdf", "text"), "--out", out});
     EXPECT_EQ(text.exit_status, 1);
-    EXPECT_NE(text.errors.find("s.txt: not a PDF"), std::string::npos) << text.errors;
-    fs::remove(dir + "/s.txt");
+    EXPECT_NE(text.errors.find("s.pdf: not a PDF"), std::string::npos) << text.errors;
+    fs::remove(dir + "/s.pdf");
     for (const auto& args : bad) {
         const run_result r = package(args);
         EXPECT_EQ(r.exit_status, 2) << args[1] << " " << args.back();
@@ -964,6 +1121,7 @@ TEST_F(PackageEndToEnd, ABadCommandLine) {
     const run_result help = package({"--help"});
     EXPECT_EQ(help.exit_status, 0);
     EXPECT_NE(help.output.find("--format kattis|kattis-2025-09|cms"), std::string::npos);
+    EXPECT_EQ(help.output.find("--crlf"), std::string::npos);  // which package refuses
     for (const char* verb : {"verify", "path"}) {
         EXPECT_EQ(judge({verb}).exit_status, 2) << verb;
         EXPECT_EQ(judge({verb, "--help"}).exit_status, 0) << verb;
@@ -1029,6 +1187,136 @@ TEST_F(PackageEndToEnd, TheJudgesCompilerOnTheShippedSources) {
         failed += judged.exit_status == 43;
     }
     EXPECT_GT(failed, 0) << "the double solution passes every test";
+}
+
+// derivative-judge check: a generated set and hand-made broken tests reported line by
+// line with their causes, the summary of the bounds, the exit status, and the JSON
+// read back into the same report.
+
+// Hand-made tests, each broken in its own way, and the cause that its line must give.
+struct broken_test {
+    const char* name;
+    const char* bytes;
+    const char* cause;
+};
+const broken_test BROKEN[] = {  // in the order of their names, as a directory lists them
+    {"below-one.in", "0.5 1\n",
+     "invalid: the solver ends with Runtime error 200 at 0002:003A. (x below 1: no divisor candidate, division by "
+     "zero)"},
+    {"empty.in", "", "invalid: line 1, column 1: the test is empty"},
+    {"junk.in", "\x01\xFF junk\n", "invalid: line 1, column 1: x begins with the byte 01h"},
+    {"negative.in", "-4 1\n",
+     "invalid: the solver ends with Runtime error 207 at 0002:0022. (x negative: no square root, invalid "
+     "floating-point operation)"},
+    {"too-heavy.in", "1152920679436255616 1\n", "invalid: the test's searches pass more than --max-candidates 5000000"},
+    {"two-blanks.in", "12  3\n", "invalid: line 1, column 4: two blanks between x and n"},
+};
+
+TEST_F(PackageEndToEnd, CheckAGeneratedSetAndBrokenTests) {
+    const std::string set = generated_set();
+    const run_result clean = judge({"check", "--max-candidates", "5000000", set});
+    EXPECT_EQ(clean.exit_status, 0) << clean.output << clean.errors;
+    EXPECT_NE(clean.output.find("\n13 tests, 13 valid, 0 invalid\n"), std::string::npos) << clean.output;
+
+    // A hand-made directory of broken tests beside the set.
+    fs::create_directory(dir + "/broken");
+    for (const broken_test& b : BROKEN) file(std::string("broken/") + b.name, b.bytes);
+    const run_result r = judge({"check", "--max-candidates", "5000000", "--n-max", "2147483647", set, dir + "/broken"});
+    EXPECT_EQ(r.exit_status, 1) << r.errors;
+    EXPECT_EQ(r.errors, "");
+    const std::vector<std::string> lines = lines_of(r.output);
+    ASSERT_GT(lines.size(), 1 + 13 + std::size(BROKEN));
+    EXPECT_EQ(lines[0].rfind("test ", 0), 0u) << lines[0];
+    for (size_t k = 0; k < 13; ++k) {
+        EXPECT_EQ(lines[1 + k].rfind(set + "/", 0), 0u) << lines[1 + k];
+        EXPECT_TRUE(lines[1 + k].ends_with("  valid")) << lines[1 + k];
+    }
+    EXPECT_NE(lines[1].find("  12  "), std::string::npos) << lines[1];  // 001-sample: 12 3, answer 80
+    EXPECT_NE(lines[1].find("  80  "), std::string::npos) << lines[1];
+    for (size_t k = 0; k < std::size(BROKEN); ++k) {
+        const std::string& line = lines[1 + 13 + k];
+        EXPECT_EQ(line.rfind(dir + "/broken/" + BROKEN[k].name, 0), 0u) << line;
+        EXPECT_NE(line.find(BROKEN[k].cause), std::string::npos) << line;
+    }
+    const std::string& out = r.output;
+    for (const char* expected :
+         {"Bounds, over the 13 valid tests", "  n           seen ", "allowed - .. 2147483647; the greatest allowed is never reached",
+          "  candidates  seen 0 .. ", "allowed - .. 5000000", "Classes present: sample 1, small 1,",
+          "A plain literal search: ", "\n19 tests, 13 valid, 6 invalid\n"})
+        EXPECT_NE(out.find(expected), std::string::npos) << expected << " in\n" << out;
+    EXPECT_EQ(out.find("Classes absent"), std::string::npos) << out;  // the set has every class
+
+    // A path that cannot be read is named, and the others are still checked.
+    const run_result missing = judge({"check", dir + "/none", set});
+    EXPECT_EQ(missing.exit_status, 1);
+    EXPECT_EQ(missing.errors, "derivative-judge check: " + dir + "/none: cannot be opened\n");
+    EXPECT_NE(missing.output.find("\n13 tests, 13 valid, 0 invalid\n"), std::string::npos);
+}
+
+// --json: the same report, which reads back into itself and writes the same bytes.
+TEST_F(PackageEndToEnd, CheckJsonRoundTrips) {
+    const std::string set = generated_set();
+    std::vector<std::string> args = {"check", "--json", "--max-candidates", "5000000", "--x-max", "1000000000000000000000000000000", set};
+    for (const broken_test& b : BROKEN) args.push_back(file(b.name, b.bytes));
+    const run_result r = judge(args);
+    EXPECT_EQ(r.exit_status, 1) << r.errors;
+    organiser::set_report report;
+    ASSERT_EQ(organiser::report_from_json(r.output, report), "") << r.output;
+    EXPECT_EQ(organiser::report_json(report), r.output);
+    ASSERT_EQ(report.tests.size(), 13 + std::size(BROKEN));
+    EXPECT_EQ(report.tests[0].x, "12");
+    EXPECT_EQ(report.tests[0].n, "3");
+    EXPECT_EQ(report.tests[0].answer, "80");
+    EXPECT_EQ(report.tests[0].test_class, "sample");
+    for (size_t k = 0; k < std::size(BROKEN); ++k) {
+        const organiser::checked_test& t = report.tests[13 + k];
+        EXPECT_FALSE(t.valid);
+        EXPECT_NE(("invalid: " + t.reason).find(BROKEN[k].cause), std::string::npos) << t.reason;
+    }
+    ASSERT_EQ(report.bounds.size(), 3u);
+    EXPECT_EQ(report.bounds[0].allowed_greatest, "1000000000000000000000000000000");
+    EXPECT_FALSE(report.bounds[0].greatest_reached);
+    EXPECT_GT(report.seconds_per_candidate, 0);
+    // The text table says the same of every test.
+    args.erase(args.begin() + 1);
+    const std::vector<std::string> lines = lines_of(judge(args).output);
+    for (size_t k = 0; k < report.tests.size(); ++k) {
+        EXPECT_EQ(lines[1 + k].rfind(report.tests[k].name, 0), 0u);
+        EXPECT_TRUE(lines[1 + k].ends_with(report.tests[k].valid ? "valid" : report.tests[k].reason)) << lines[1 + k];
+    }
+    // What is not a report is refused with a reason.
+    for (const char* text : {"", "{}", "[1]", "{\"seconds_per_candidate\": \"fast\"}"})
+        EXPECT_NE(organiser::report_from_json(text, report), "") << text;
+}
+
+TEST_F(PackageEndToEnd, CheckABadCommandLine) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"check"}, {"check", "--frob", dir}, {"check", "--x-min", "5", "--x-max", "2", dir}, {"check", ""}}) {
+        const run_result r = judge(args);
+        EXPECT_EQ(r.exit_status, 2) << args.back();
+        EXPECT_EQ(r.output, "");
+        EXPECT_EQ(r.errors.rfind("derivative-judge check: ", 0), 0u) << r.errors;
+    }
+}
+
+// The calibration's prime has no divisor: its literal search passes every candidate
+// from floor(sqrt(999999999989)) = 999999 down to 2.
+TEST(LiteralSearch, CalibrationAndCounts) {
+    EXPECT_EQ(organiser::literal_search_candidates(organiser::CALIBRATION_PRIME), organiser::CALIBRATION_CANDIDATES);
+    EXPECT_EQ(organiser::literal_search_candidates(12), 1u);                 // 3 divides 12
+    EXPECT_EQ(organiser::literal_search_candidates(97), 8u);                 // 9 down to 2
+    EXPECT_EQ(organiser::literal_search_candidates(3), 0u);                  // no candidate
+    EXPECT_GT(organiser::seconds_per_literal_candidate(0.001), 0);
+}
+
+// problemtools' legacy margin: the slowest time times 5, up to whole seconds, at
+// least 1. Each edge just below, at and above: 0.2 s * 5 = 1 s exactly.
+TEST(TimeLimit, LegacyMargin) {
+    const struct {
+        double slowest;
+        int64_t seconds;
+    } cases[] = {{0, 1}, {0.0001, 1}, {0.2, 1}, {0.2000001, 2}, {0.4, 2}, {0.41, 3}, {1.0, 5}, {1.7, 9}, {12.0, 60}};
+    for (const auto& c : cases) EXPECT_EQ(organiser::legacy_time_limit(c.slowest), c.seconds) << c.slowest;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <limits>
 #include <optional>
 
+#include "check/literal_search.h"
+#include "check/time_limit.h"
 #include "package/cms_package.h"
 #include "command_line/command_line.h"
 #include "derivative_judge/commands.h"
@@ -17,7 +19,8 @@
 #include "package/package_tests.h"
 #include "package/shipped_programs.h"
 #include "package/statement_html.h"
-#include "package/task_statement.h"
+#include "package/statement_pdf.h"
+#include "package/statement_source.h"
 #include "package/task_text.h"
 #include "generate/classes.h"
 #include "generate/generated_set.h"
@@ -32,7 +35,7 @@ const char* const PROGRAM = "derivative-judge package";
 const char* const USAGE =
     "usage: derivative-judge package [--format kattis|kattis-2025-09|cms] (--tests DIR | --seed S [--count N])\n"
     "           [BOUNDS] [--samples DIR] [--sample-in-secret] [--name NAME] [--title TEXT]\n"
-    "           [--time-limit SECONDS] [--statement FILE] [--strict-output] [--license L]\n"
+    "           [--time-limit SECONDS|auto] [--memory-limit MiB] [--statement FILE] [--strict-output] [--license L]\n"
     "           [--author TEXT] [--source TEXT] --out PATH\n"
     "\n"
     "Makes the task for a judging system: every test checked by the validator's rules\n"
@@ -59,10 +62,19 @@ const char* const USAGE =
     "                      (derivative); Kattis and DOMjudge take it from PATH's file name\n"
     "                      (without .zip), which must then be of a-z and 0-9 alone\n"
     "  --title TEXT        the title shown to contestants (Derivative)\n"
-    "  --time-limit S      seconds (cms: 1 by default; kattis: the system's own default)\n"
-    "  --statement FILE    kattis: LaTeX when FILE ends in .tex, HTML when it ends in .html\n"
-    "                      or .htm, plain text otherwise (the task in this system's words by\n"
-    "                      default); cms: a PDF\n"
+    "  --time-limit S      seconds (cms: 1 by default; kattis: the system's own default), or\n"
+    "                      auto: from measured runs, the slowest test of the solver and of a\n"
+    "                      plain literal search (its candidates times the time of one, timed\n"
+    "                      on this machine), times 5 and rounded up to a whole second, as\n"
+    "                      problemtools' legacy defaults have it; said on standard error\n"
+    "  --memory-limit MiB  the memory limit, a whole number of MiB (cms: 256 by default;\n"
+    "                      kattis: the system's own default)\n"
+    "  --statement FILE    the statement: a PDF (copied as it is), LaTeX when FILE ends in\n"
+    "                      .tex, HTML when it ends in .html or .htm, plain text otherwise; by\n"
+    "                      default the task in this system's words. The package holds it as\n"
+    "                      a PDF (kattis: problem_statement/problem.pdf, cms:\n"
+    "                      statement/statement.pdf), made from the same text as the LaTeX\n"
+    "                      and the HTML of a Kattis package (problem.en.tex, problem.html)\n"
     "  --strict-output     kattis: the output validator accepts only an output whose tokens\n"
     "                      are the answer's, white space aside (checker-kattis strict),\n"
     "                      instead of the task's rule of the first integer\n"
@@ -78,6 +90,13 @@ const char* const USAGE =
     "\n"
     "Bounds, as the validator takes them (recorded as the package's validator flags):\n";
 
+// A memory limit in MiB, 1 TiB at most: beyond any judge's machine, and far from the
+// 64-bit range of the systems' own fields.
+constexpr uint64_t MEMORY_LIMIT_MAX_MIB = 1048576;
+
+// The calibration of the literal search for --time-limit auto, as check's.
+constexpr double CALIBRATION_SECONDS = 0.05;
+
 enum class format { kattis, kattis_2025_09, cms };
 
 const char* const LICENSES[] = {"unknown", "public domain", "cc0", "cc by", "cc by-sa", "educational", "permission"};
@@ -85,7 +104,7 @@ const char* const LICENSES[] = {"unknown", "public domain", "cc0", "cc by", "cc 
 struct package_request {
     format form = format::kattis;
     std::optional<std::string> tests_dir, samples_dir, name, title, time_limit, statement, out, license, author, source;
-    std::optional<uint64_t> seed;
+    std::optional<uint64_t> seed, memory_limit;
     std::optional<uint64_t> count;
     bool strict_output = false, sample_in_secret = false;
     test_bounds bounds;
@@ -118,7 +137,7 @@ std::string parse(const std::vector<std::string>& args, package_request& r, bool
             continue;
         }
         static const char* const VALUED[] = {"--format", "--tests",      "--seed",      "--count", "--samples",
-                                             "--name",   "--title",      "--time-limit", "--statement", "--out",
+                                             "--name",   "--title",      "--time-limit", "--memory-limit", "--statement", "--out",
                                              "--license", "--author", "--source"};
         if (std::find(std::begin(VALUED), std::end(VALUED), arg) == std::end(VALUED))
             return "unknown argument '" + arg + "'";
@@ -141,6 +160,12 @@ std::string parse(const std::vector<std::string>& args, package_request& r, bool
                 return arg == "--seed" ? "--seed takes a whole number from 0 to 2^64 - 1, not '" + value + "'"
                                        : "--count takes a number of tests from 1 to 9999, not '" + value + "'";
             (arg == "--seed" ? r.seed : r.count) = n;
+        } else if (arg == "--memory-limit") {
+            uint64_t mib;
+            if (!parse_count(value, MEMORY_LIMIT_MAX_MIB, mib) || mib == 0)
+                return "--memory-limit takes a whole number of MiB from 1 to " + std::to_string(MEMORY_LIMIT_MAX_MIB) +
+                       ", not '" + value + "'";
+            r.memory_limit = mib;
         } else {
             std::optional<std::string>& slot = arg == "--tests"     ? r.tests_dir
                                                : arg == "--samples" ? r.samples_dir
@@ -187,10 +212,11 @@ std::string parse(const std::vector<std::string>& args, package_request& r, bool
         if (const std::string why = short_name_fault(*r.name); !why.empty()) return "--name: " + why;
     if (r.title)
         if (const std::string why = title_fault(*r.title); !why.empty()) return "--title: " + why;
-    if (r.time_limit) {
+    if (r.time_limit && *r.time_limit != "auto") {
         decimal d;
         if (!is_positive_decimal_text(*r.time_limit) || !parse_decimal(*r.time_limit, d))
-            return "--time-limit takes a number of seconds above 0 such as 1 or 2.5, not '" + *r.time_limit + "'";
+            return "--time-limit takes a number of seconds above 0 such as 1 or 2.5, or auto, not '" + *r.time_limit +
+                   "'";
         r.time_limit = decimal_text(d);
     }
     if (r.form == format::cms && form_of_path(*r.out) == package_form::zip)
@@ -203,42 +229,79 @@ bool ends_with(const std::string& text, const char* suffix) {
     return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
 }
 
-// The statement as the format holds it: for a Kattis package the LaTeX text, and the
-// same as HTML (or the organiser's plain text) for DOMjudge, which shows no LaTeX.
-std::string statement_of(const package_request& r, task_description& task) {
-    if (!r.statement) {
-        if (is_kattis(r.form)) {
-            task.statement = default_statement(task.title, r.bounds);
-            std::string unknown;
-            task.statement_html = statement_html(task.title, task.statement, unknown);
-        }
-        return "";
-    }
+// An organiser's statement, read before any work.
+struct statement_file {
+    enum kind { none, latex, html, text, pdf } form = none;
     std::string bytes;
-    if (std::string why = read_file(*r.statement, bytes); !why.empty()) return why;
-    if (is_kattis(r.form))  // LaTeX, HTML or plain text: NUL and 0xFF bytes went into problem.en.tex
-        if (const std::string why = statement_text_fault(bytes); !why.empty()) return *r.statement + ": " + why;
-    if (r.form == format::cms) {
-        if (bytes.rfind("%PDF-", 0) != 0)
-            return *r.statement + ": not a PDF; CMS shows the statement as statement/statement.pdf";
-        task.statement = bytes;
-    } else if (ends_with(*r.statement, ".tex")) {
-        task.statement = bytes;
-        std::string unknown;
-        const std::string html = statement_html(task.title, bytes, unknown);
-        if (unknown.empty()) task.statement_html = html;
-        else
-            std::fprintf(stderr,
-                         "%s: %s: no problem.html, since %s is not among the LaTeX that this tool writes as HTML; "
-                         "DOMjudge shows no LaTeX statement: give an HTML or plain text statement for it\n",
-                         PROGRAM, r.statement->c_str(), unknown.c_str());
-    } else if (ends_with(*r.statement, ".html") || ends_with(*r.statement, ".htm")) {
-        task.statement_html = bytes;
-        task.statement = text_statement(task.title, html_text(bytes));
-    } else {
-        task.statement_text = bytes;
-        task.statement = text_statement(task.title, bytes);
+};
+
+std::string read_statement(const package_request& r, statement_file& file) {
+    if (!r.statement) return "";
+    if (std::string why = read_file(*r.statement, file.bytes); !why.empty()) return why;
+    const std::string& name = *r.statement;
+    file.form = file.bytes.rfind("%PDF-", 0) == 0                   ? statement_file::pdf
+                : ends_with(name, ".tex")                           ? statement_file::latex
+                : ends_with(name, ".html") || ends_with(name, ".htm") ? statement_file::html
+                                                                    : statement_file::text;
+    if (file.form != statement_file::pdf && ends_with(name, ".pdf"))
+        return name + ": not a PDF (it does not begin with %PDF-)";
+    // LaTeX, HTML or plain text: text alone (NUL and 0xFF bytes once went into problem.en.tex).
+    if (file.form != statement_file::pdf)
+        if (const std::string why = statement_text_fault(file.bytes); !why.empty()) return name + ": " + why;
+    return "";
+}
+
+// The statement in every form the package holds, from one source text: problem.en.tex,
+// the PDF and the HTML page, each with the samples (the LaTeX leaves them to the
+// systems that render it). An organiser's PDF, HTML or plain text is taken as it is
+// (plain text as problem.txt, in place of the HTML), and the other forms are made from
+// the task's own text (beside a PDF) or from the organiser's text.
+void make_statement(const package_request& r, const statement_file& file, const task_tests& tests,
+                    task_description& task) {
+    std::vector<statement_sample> samples;
+    for (const package_test& t : tests.samples) samples.push_back({t.input, t.answer});
+    statement_source source;
+    switch (file.form) {
+        case statement_file::latex: source = latex_statement_source(task.title, file.bytes, samples); break;
+        case statement_file::html: source = plain_statement_source(task.title, html_text(file.bytes), samples); break;
+        case statement_file::text: source = plain_statement_source(task.title, file.bytes, samples); break;
+        case statement_file::none:
+        case statement_file::pdf: source = task_statement_source(task.title, r.bounds, samples); break;
     }
+    task.statement = file.form == statement_file::latex ? file.bytes : statement_latex(source);
+    if (file.form == statement_file::text) task.statement_text = file.bytes;
+    std::string unknown;
+    statement_blocks(source.text, &unknown);
+    if (!unknown.empty() && r.statement) {
+        std::fprintf(stderr,
+                     "%s: %s: no problem.html and no PDF made of it, since %s is not among the LaTeX that this "
+                     "tool lays out; give an HTML, PDF or plain text statement for the systems that show no LaTeX\n",
+                     PROGRAM, r.statement->c_str(), unknown.c_str());
+        return;
+    }
+    // An organiser's plain text is problem.txt as it is, in place of an HTML page.
+    if (file.form != statement_file::text)
+        task.statement_html = file.form == statement_file::html ? file.bytes : statement_html(source);
+    if (file.form == statement_file::pdf) {
+        task.statement_pdf = file.bytes;
+    } else if (const std::string why = statement_pdf(source, task.statement_pdf); !why.empty()) {
+        std::fprintf(stderr, "%s: %s; the package holds no PDF statement\n", PROGRAM, why.c_str());
+    }
+}
+
+// --time-limit auto: measured on the package's tests, and said on standard error.
+std::string auto_time_limit(const task_tests& tests, task_description& task) {
+    const located_program solver = locate_program("solver");
+    if (solver.path.empty()) return "--time-limit auto runs the solver program, and none is found";
+    std::vector<timed_test> timed;
+    for (const auto* group : {&tests.samples, &tests.secret})
+        for (const package_test& t : *group) timed.push_back({t.name.empty() ? t.origin : t.name, t.input});
+    time_limit_choice choice;
+    if (std::string why = choose_time_limit(timed, solver.path, seconds_per_literal_candidate(CALIBRATION_SECONDS), choice);
+        !why.empty())
+        return "--time-limit auto: " + why;
+    task.time_limit = std::to_string(choice.seconds);
+    std::fprintf(stderr, "%s: %s\n", PROGRAM, time_limit_explanation(choice).c_str());
     return "";
 }
 
@@ -293,7 +356,7 @@ int package_command(const std::vector<std::string>& args) {
     package_request r;
     bool help = false;
     if (const std::string why = parse(args, r, help); !why.empty()) return bad_command_line(PROGRAM, why);
-    if (help) return print_text(std::string(USAGE) + BOUND_FLAGS_USAGE);
+    if (help) return print_text(std::string(USAGE) + BOUND_FLAGS_USAGE);  // no --crlf: LF only
     const package_form form = r.form == format::cms ? package_form::directory : form_of_path(*r.out);
     if (form == package_form::zip && !zip_supported()) return failure(*r.out + ": " + NO_ZIP_ARCHIVES);
     if (const std::string why = taken_path_fault(*r.out); !why.empty()) return failure(why);  // before any work
@@ -302,12 +365,14 @@ int package_command(const std::vector<std::string>& args) {
     task.name = is_kattis(r.form) ? kattis_short_name(*r.out) : r.name.value_or(std::string(DEFAULT_NAME));
     task.title = r.title.value_or(std::string(DEFAULT_TITLE));
     task.time_limit = r.time_limit.value_or("");
+    task.memory_limit_mib = r.memory_limit.value_or(0);
     task.validator_flags = bound_flags_text(r.bounds);
     task.license = r.license.value_or("");
     task.author = r.author.value_or("");
     task.source = r.source.value_or("");
     task.strict_output = r.strict_output;
-    if (const std::string why = statement_of(r, task); !why.empty()) return failure(why);
+    statement_file statement;
+    if (const std::string why = read_statement(r, statement); !why.empty()) return failure(why);
 
     // The programs first: a build that cannot ship them stops before any work.
     std::vector<std::string> names = is_kattis(r.form) ? std::vector<std::string>{"validator", "checker-kattis"}
@@ -321,6 +386,9 @@ int package_command(const std::vector<std::string>& args) {
     task_tests tests;
     if (const std::string why = tests_of(r, tests); !why.empty()) return failure(why + "; nothing written");
 
+    make_statement(r, statement, tests, task);
+    if (task.time_limit == "auto")
+        if (const std::string why = auto_time_limit(tests, task); !why.empty()) return failure(why + "; nothing written");
     const kattis_version version = r.form == format::kattis ? kattis_version::legacy : kattis_version::v2025_09;
     bool double_fails = false;
     for (const auto* group : {&tests.samples, &tests.secret})

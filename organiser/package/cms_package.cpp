@@ -24,7 +24,7 @@ std::string task_yaml(const task_description& task, const task_tests& tests) {
     yaml += "name: " + yaml_quoted(task.name) + "\n";
     yaml += "title: " + yaml_quoted(task.title) + "\n";
     yaml += "time_limit: " + (task.time_limit.empty() ? std::string(CMS_DEFAULT_TIME_LIMIT) : task.time_limit) + "\n";
-    yaml += "memory_limit: " + std::to_string(CMS_MEMORY_LIMIT_MIB) + "\n";
+    yaml += "memory_limit: " + std::to_string(task.memory_limit_mib ? task.memory_limit_mib : CMS_MEMORY_LIMIT_MIB) + "\n";
     yaml += "n_input: " + std::to_string(tests.samples.size() + tests.secret.size()) + "\n";
     yaml += "infile: \"\"\n";
     yaml += "outfile: \"\"\n";
@@ -35,6 +35,8 @@ std::string task_yaml(const task_description& task, const task_tests& tests) {
                                         sample_codes + ")$)\"]]\n";
     yaml += "token_mode: disabled\n";
     yaml += "score_mode: max\n";
+    // The language of statement/statement.pdf, which CMS takes to be Italian otherwise.
+    if (!task.statement_pdf.empty()) yaml += "primary_language: \"en\"\n";
     return yaml;
 }
 
@@ -51,7 +53,7 @@ package_files cms_package(const task_description& task, const task_tests& tests,
             ++k;
         }
     files.push_back({CMS_CHECKER, checker, PROGRAM_MODE});
-    if (!task.statement.empty()) files.push_back({"statement/statement.pdf", task.statement, TEXT_MODE});
+    if (!task.statement_pdf.empty()) files.push_back({"statement/statement.pdf", task.statement_pdf, TEXT_MODE});
     sort_by_path(files);
     return files;
 }

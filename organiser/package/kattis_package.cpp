@@ -73,7 +73,11 @@ std::string legacy_problem_yaml(const task_description& task, uint64_t code_kib)
     if (!task.source.empty()) yaml += "source: " + yaml_quoted(task.source) + "\n";
     yaml += "validation: custom\n";
     // The time limit is .timelimit's: the legacy format has no key for it.
-    if (code_kib) yaml += "limits:\n  code: " + std::to_string(code_kib) + "\n";
+    if (code_kib || task.memory_limit_mib) {
+        yaml += "limits:\n";
+        if (task.memory_limit_mib) yaml += "  memory: " + std::to_string(task.memory_limit_mib) + "\n";
+        if (code_kib) yaml += "  code: " + std::to_string(code_kib) + "\n";
+    }
     return yaml;
 }
 
@@ -86,9 +90,10 @@ std::string problem_yaml_2025(const task_description& task, uint64_t code_kib) {
     if (!task.author.empty()) yaml += "credits:\n  authors: " + yaml_quoted(task.author) + "\n";
     if (!task.source.empty()) yaml += "source: " + yaml_quoted(task.source) + "\n";
     if (!task.license.empty()) yaml += "license: " + task.license + "\n";
-    if (!task.time_limit.empty() || code_kib) {
+    if (!task.time_limit.empty() || code_kib || task.memory_limit_mib) {
         yaml += "limits:\n";
         if (!task.time_limit.empty()) yaml += "  time_limit: " + task.time_limit + "\n";
+        if (task.memory_limit_mib) yaml += "  memory: " + std::to_string(task.memory_limit_mib) + "\n";
         if (code_kib) yaml += "  code: " + std::to_string(code_kib) + "\n";
     }
     return yaml;
@@ -102,6 +107,9 @@ package_files kattis_package(const task_description& task, const task_tests& tes
     package_files files;
     const std::string statement_dir = legacy ? "problem_statement/" : "statement/";
     files.push_back({statement_dir + "problem.en.tex", task.statement, TEXT_MODE});
+    // The forms that DOMjudge shows (it ignores the LaTeX); problemtools reads only
+    // problem.<language>.tex and leaves them alone.
+    if (!task.statement_pdf.empty()) files.push_back({statement_dir + "problem.pdf", task.statement_pdf, TEXT_MODE});
     if (!task.statement_html.empty()) files.push_back({statement_dir + "problem.html", task.statement_html, TEXT_MODE});
     if (!task.statement_text.empty()) files.push_back({statement_dir + "problem.txt", task.statement_text, TEXT_MODE});
     add_tests(files, "data/sample", tests.samples);

@@ -6,11 +6,13 @@
 // read as they are:
 //
 //   problem.yaml                      name (the title), uuid, license, author, source,
-//                                     validation: custom, limits.code when needed
+//                                     validation: custom, limits.memory when given,
+//                                     limits.code when needed
 //   .timelimit                        the time limit, where the legacy format has it
 //   problem_statement/problem.en.tex  the statement
-//   problem_statement/problem.html    the same text as HTML (or the organiser's HTML), or
-//   problem_statement/problem.txt     the organiser's plain text
+//   problem_statement/problem.pdf     the same text as a PDF (or the organiser's PDF),
+//   problem_statement/problem.html    and as HTML (or the organiser's HTML), which
+//                                     DOMjudge shows; problem.txt: an organiser's plain text
 //   data/sample/NAME.in, NAME.ans     the samples; answers with LF line ends
 //   data/secret/NAME.in, NAME.ans     the tests, under the organiser's names
 //   data/testdata.yaml                output_validator_flags: strict, when asked for
@@ -22,7 +24,7 @@
 //   submissions/wrong_answer/double/  the task solved in doubles, when a test fails it
 //
 // The version 2025-09: problem_format_version, type, name, uuid, credits, source,
-// license and limits (time_limit among them) in problem.yaml; statement/;
+// license and limits (time_limit and memory among them) in problem.yaml; statement/;
 // input_validators/derivative/ and output_validator/ (exactly one); test_group.yaml
 // with input_validator_args and output_validator_args.
 //

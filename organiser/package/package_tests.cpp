@@ -64,13 +64,17 @@ std::string read_test_directory(const std::string& dir, std::vector<std::pair<st
     if (paths.empty()) return dir + ": no .in files";
     std::sort(paths.begin(), paths.end());
     for (const fs::path& path : paths) {
-        // A valid test is one line of at most 99 bytes, and the validator's rules refuse
-        // a longer file at its first fault, within those bytes: more is not read.
         std::string bytes;
-        if (std::string why = read_file_start(path.string(), bytes, TEST_READ_LIMIT, false); !why.empty()) return why;
+        if (std::string why = read_test_file(path.string(), bytes); !why.empty()) return why;
         tests.emplace_back(path.string(), std::move(bytes));
     }
     return "";
+}
+
+// Through read_file_start, which opens without blocking and refuses a FIFO or a
+// device before it reads.
+std::string read_test_file(const std::string& path, std::string& bytes) {
+    return read_file_start(path, bytes, TEST_READ_LIMIT, false);
 }
 
 }  // namespace organiser
