@@ -1249,7 +1249,7 @@ TEST_F(PackageEndToEnd, CheckAGeneratedSetAndBrokenTests) {
     // A path that cannot be read is named, and the others are still checked.
     const run_result missing = judge({"check", dir + "/none", set});
     EXPECT_EQ(missing.exit_status, 1);
-    EXPECT_EQ(missing.errors, "derivative-judge check: " + dir + "/none: cannot be opened\n");
+    EXPECT_EQ(missing.errors, "derivative-judge check: " + dir + "/none: No such file or directory\n");
     EXPECT_NE(missing.output.find("\n13 tests, 13 valid, 0 invalid\n"), std::string::npos);
 }
 
