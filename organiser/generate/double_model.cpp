@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "generate/double_solution.h"
+#include "prime_factors.h"
 
 namespace organiser::double_model {
 
@@ -50,8 +51,12 @@ void pass(uint64_t n, uint64_t& candidates_left) {
 //   |t i - X| < (2^-53 X + 1) / (1 - 2^-53) < (X >> 53) + 2 + 2^-42 for X < 2^62.
 //   |t i - X| is whole, so it is at most H.
 // Such an i is a near multiple; the candidates that are none are passed at once.
+// Below 2^53 the near multiples are the divisors of X: t <= x / i rounded
+// <= (X / i)(1 + 2^-53), so t i <= X + 2^-53 X < X + 1, t i <= X, exact as a double,
+// and X - t i is a whole number below 1. The search then goes by the factorisation
+// of X (solver/prime_factors.h), the largest divisor in [L, s - 2] where it ends.
 //
-// The near multiples by the sum of the two factors. For i <= s - 2 <= r - 1 (the
+// From 2^53 on, the near multiples by the sum of the two factors. For i <= s - 2 <= r - 1 (the
 // start is at most floor(r) + 1: the square root rounds by less than one) any such t
 // has t >= (X - H) / i >= (X - H) / (r - 1) > r + 1 - 513 / 1023 > i, so every near
 // multiple is a pair i < t. With sigma = i + t, f(i) = i (sigma - i) grows with i for
@@ -67,6 +72,7 @@ void pass(uint64_t n, uint64_t& candidates_left) {
 // against j candidates.
 constexpr double FAST_FROM = 1048576.0;                    // 2^20
 constexpr double FAST_UP_TO = 4611686018427387904.0 - 2048.0;  // 2^62 - 2^11: 4 (X + H) < 2^64
+constexpr uint64_t EXACT_BELOW = uint64_t{1} << 53;
 constexpr uint64_t SUM_BELOW = uint64_t{1} << 32;          // sigma^2 < 2^64
 constexpr int64_t QUOTIENT_MOST = (int64_t{1} << 31) - 1;
 // The walk gives up for the literal descent where it passes fewer than this many
@@ -130,17 +136,29 @@ int32_t search(double x, uint64_t& candidates_left) {
         for (; i > start - 2; --i)
             if (ends_at(x, i, candidates_left)) return i;
         const auto whole = static_cast<uint64_t>(x);
-        const uint64_t h = (whole >> 53) + 2;
         const int64_t lo = std::max<int64_t>(2, int64_t((whole + QUOTIENT_MOST - 1) / QUOTIENT_MOST));
         int64_t cur = i;
-        uint64_t sum = 0;
-        for (;;) {
-            const walk_end e = next_near_multiple(whole, h, lo, cur, sum, candidates_left);
-            pass(uint64_t(cur - e.candidate), candidates_left);
-            i = int32_t(e.candidate);
-            if (!e.near_multiple) break;
-            if (ends_at(x, i, candidates_left)) return i;
-            cur = i - 1;
+        if (whole < EXACT_BELOW) {
+            // The near multiples are the divisors: the largest in the window from the
+            // factorisation, checked before it is trusted; the descent goes on from it
+            // (it ends there) or from lo - 1, where the window has none.
+            const solver::factorisation f = solver::factor(whole);
+            if (cur >= lo && solver::is_factorisation_of(f, whole)) {
+                const int64_t d = solver::largest_divisor_in(f, whole, lo, cur);
+                pass(uint64_t(cur - d), candidates_left);
+                i = int32_t(d);
+            }
+        } else {
+            const uint64_t h = (whole >> 53) + 2;
+            uint64_t sum = 0;
+            for (;;) {
+                const walk_end e = next_near_multiple(whole, h, lo, cur, sum, candidates_left);
+                pass(uint64_t(cur - e.candidate), candidates_left);
+                i = int32_t(e.candidate);
+                if (!e.near_multiple) break;
+                if (ends_at(x, i, candidates_left)) return i;
+                cur = i - 1;
+            }
         }
     }
     for (;; --i)
