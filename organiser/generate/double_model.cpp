@@ -56,9 +56,9 @@ void pass(uint64_t n, uint64_t& candidates_left) {
 // and X - t i is a whole number below 1. The search then goes by the factorisation
 // of X (solver/prime_factors.h), the largest divisor in [L, s - 2] where it ends.
 //
-// From 2^53 on, the near multiples by the sum of the two factors. For i <= s - 2 <= r - 1 (the
-// start is at most floor(r) + 1: the square root rounds by less than one) any such t
-// has t >= (X - H) / i >= (X - H) / (r - 1) > r + 1 - 513 / 1023 > i, so every near
+// From 2^53 on, the near multiples by the sum of the two factors. For
+// i <= s - 2 <= r - 1 (the start is at most floor(r) + 1: the square root rounds by
+// less than one) any such t has t >= (X - H) / i >= (X - H) / (r - 1) > r + 1 - 513 / 1023 > i, so every near
 // multiple is a pair i < t. With sigma = i + t, f(i) = i (sigma - i) grows with i for
 // i < sigma / 2 and with sigma for a fixed i. For i <= cur (cur <= s - 2 < sqrt(X - H))
 // sigma >= i + (X - H) / i >= cur + (X - H) / cur, which is more than 2 cur: sigma
