@@ -177,7 +177,8 @@ double derive(double x, uint64_t& candidates_left) {
     return p1 + p2;
 }
 
-// The reading of double_solution::answer_to, with this derive.
+// double_solution::answer_to's reading again, with this derive: the shipped header stays
+// the contestant's literal program, byte for byte, so it takes no derive as a parameter.
 std::string answer_to(const std::string& test, uint64_t candidate_budget) {
     char* end = nullptr;
     const double x = std::strtod(test.c_str(), &end);
