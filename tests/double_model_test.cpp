@@ -111,27 +111,24 @@ TEST(DoubleModel, AgreesOnSemiprimesAndPrimesNear2To31) {
     }
 }
 
-// Every budget below the whole search's count and just above it, on searches of a few
-// hundred candidates in all (the recursion's included), and budgets spread over the
-// longer ones.
+// Every budget from 0 up to a few thousand, where the first search and the first of
+// the recursion end (x = a b with b just above a, shifted into each region of the
+// model), and budgets spread over the rest of the run.
 TEST(DoubleModel, AgreesOnEveryBudget) {
     std::mt19937_64 g(62);
-    int short_searches = 0;
-    for (uint64_t k = 0; k < solver::testing::scaled(200); ++k) {
-        const double x = k % 2 ? double_class_draw(g) : double((g() >> 2) | (uint64_t{1} << 40));
-        const outcome whole = literal(x, SHORT_BUDGET);
-        if (whole.end == outcome::over_budget) continue;
-        const uint64_t count = SHORT_BUDGET - whole.left;
-        if (count <= 600) {
-            ++short_searches;
-            for (uint64_t b = 0; b <= count + 1; ++b) expect_same(x, b);
-        } else {
-            for (int b = 0; b < 12; ++b) expect_same(x, g() % (count + 2));
-            expect_same(x, count - 1);
-            expect_same(x, count);
-        }
+    constexpr uint64_t EVERY_UP_TO = 2000;
+    for (uint64_t k = 0; k < solver::testing::scaled(60); ++k) {
+        const uint64_t a = 1024 + g() % 15000, b = a + g() % 64;
+        const int shift = k % 3 == 0 ? 0 : k % 3 == 1 ? 20 + int(g() % 5) : 27 + int(g() % 5);
+        const double x = k % 5 == 4 ? double_class_draw(g) : double((a * b) << shift);
+        const outcome whole = literal(x, TRIAL_BUDGET);
+        const uint64_t count = TRIAL_BUDGET - whole.left;
+        for (uint64_t budget = 0; budget <= std::min(count, EVERY_UP_TO) + 1; ++budget) expect_same(x, budget);
+        if (count > 3000000) continue;
+        for (int r = 0; r < 12; ++r) expect_same(x, g() % (count + 2));
+        expect_same(x, count - 1);
+        expect_same(x, count);
     }
-    EXPECT_GT(short_searches, 0);
 }
 
 // The answer lines of whole tests, n applications included.
