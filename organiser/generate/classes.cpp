@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "generate/double_model.h"
 #include "generate/double_solution.h"
 #include "first_integer.h"
 #include "in_process_run.h"
@@ -440,7 +441,7 @@ static_assert(std::size(CLASSES) == TEST_CLASS_COUNT);
 
 bool double_solution_fails(const std::string& test, const std::string& answer) {
     try {
-        const std::string other = double_solution::answer_to(test, TRIAL_BUDGET);
+        const std::string other = double_model::answer_to(test, TRIAL_BUDGET);
         return holds_an_integer(other) && !checker_accepts(other, answer);
     } catch (const double_solution::over_budget&) {
         return false;
