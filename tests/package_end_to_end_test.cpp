@@ -12,6 +12,7 @@
 #include <functional>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "crafted_zip.h"
@@ -157,6 +159,18 @@ std::set<std::string> shipped_sources() {
 std::string code_limit_lines(const std::string& solver_cpp) {
     const size_t kib = (solver_cpp.size() + 1023) / 1024;
     return kib > 128 ? "limits:\n  code: " + std::to_string(kib) + "\n" : "";
+}
+
+// A package is a function of its tests and flags: made again a moment later, in
+// another directory, the zip is the same bytes (no clock in the entries or the PDF).
+TEST_F(PackageEndToEnd, TheSameTestsMakeTheSameZip) {
+    SKIP_WITHOUT_ZIP();
+    fs::create_directories(dir + "/a");
+    fs::create_directories(dir + "/b");
+    ASSERT_EQ(small_package({"--out", dir + "/a/derivative.zip"}).exit_status, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // past the zip's two-second grain
+    ASSERT_EQ(small_package({"--out", dir + "/b/derivative.zip"}).exit_status, 0);
+    EXPECT_TRUE(file_bytes(dir + "/a/derivative.zip") == file_bytes(dir + "/b/derivative.zip"));
 }
 
 TEST_F(PackageEndToEnd, KattisZipAsTheJudgingSystemUnpacksAndRunsIt) {

@@ -1,6 +1,7 @@
 #include "package/zip_archive.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace organiser {
 
@@ -169,12 +170,19 @@ std::string read_archive(zip_t* archive, package_files& files, std::vector<std::
     return "";
 }
 
+// Every entry's time: a fixed one, not the clock's, so that the same package is the
+// same archive, byte for byte (a package is a function of its tests and flags). Zip
+// keeps local time in the MS-DOS form, which starts in 1980; two days into that year,
+// every time zone still lands inside it.
+constexpr time_t ENTRY_TIME = 315532800 + 2 * 86400;  // 1980-01-03 00:00 UTC
+
 // The entry of a directory, 0755 for everyone to enter:
 // DOMjudge takes a submission of several files only from a directory entry.
 std::string add_directory(zip_t* archive, const std::string& dir) {
     const zip_int64_t index = zip_dir_add(archive, dir.c_str(), ZIP_FL_ENC_UTF_8);
     const zip_uint32_t attributes = (zip_uint32_t(S_IFDIR) | 0755) << 16;
-    if (index < 0 || zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, attributes) < 0)
+    if (index < 0 || zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, attributes) < 0 ||
+        zip_file_set_mtime(archive, zip_uint64_t(index), ENTRY_TIME, 0) < 0)
         return dir + "/: " + archive_error(archive);
     return "";
 }
@@ -209,7 +217,8 @@ std::string write_zip(const package_files& files, const std::string& path) {
         // type of a regular file, as unzip reads it back.
         const zip_uint32_t attributes = (zip_uint32_t(S_IFREG) | (f.mode & 07777)) << 16;
         if (!compressed ||
-            zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, attributes) < 0) {
+            zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, attributes) < 0 ||
+            zip_file_set_mtime(archive, zip_uint64_t(index), ENTRY_TIME, 0) < 0) {
             const std::string why = archive_error(archive);
             zip_discard(archive);
             return path + ": " + f.path + ": " + why;
