@@ -15,7 +15,12 @@ namespace solver {
 struct code_location {
     uint16_t segment;
     uint16_t offset;
-    friend bool operator==(const code_location&, const code_location&) = default;
+    // Written out, not defaulted, so that the sources stay C++17 for judges that
+    // compile at that standard.
+    friend bool operator==(const code_location& a, const code_location& b) {
+        return a.segment == b.segment && a.offset == b.offset;
+    }
+    friend bool operator!=(const code_location& a, const code_location& b) { return !(a == b); }
 };
 
 // POINT(name, segment, offset)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 #include <utility>
 
@@ -301,7 +302,10 @@ int64_t stepping_run_length(uint64_t k, int64_t top, int64_t lo, int lanes) {
     return 0;
 }
 
-std::span<const stepping_kernel> stepping_kernels() { return KERNELS; }
+const std::vector<stepping_kernel>& stepping_kernels() {
+    static const std::vector<stepping_kernel> kernels(std::begin(KERNELS), std::end(KERNELS));
+    return kernels;
+}
 
 divisor_kernel best_divisor_kernel() { return first_divisor_fastest; }
 

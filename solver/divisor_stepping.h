@@ -13,7 +13,7 @@
 // is chosen when the first search needs a kernel.
 
 #include <cstdint>
-#include <span>
+#include <vector>
 
 #include "divisor_kernel.h"
 
@@ -46,7 +46,7 @@ struct stepping_kernel {
 // the stand-in "avx512_lanes_on_avx2": the AVX-512 kernel's lanes, sixteen to a vector,
 // compiled for AVX2, so that the layout and the lane source of the AVX-512 kernel are
 // run where AVX-512 is not.
-std::span<const stepping_kernel> stepping_kernels();
+const std::vector<stepping_kernel>& stepping_kernels();
 
 // The fastest kernel this processor runs, chosen on the first call: a stepping kernel.
 divisor_kernel best_divisor_kernel();

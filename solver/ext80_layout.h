@@ -12,7 +12,11 @@ namespace solver {
 struct ext80_bits {
     uint16_t sign_exponent;  // sign in bit 15, biased exponent in bits 0..14
     uint64_t significand;    // integer bit in bit 63
-    friend bool operator==(const ext80_bits&, const ext80_bits&) = default;
+    // Written out, not defaulted, so that the sources stay C++17 (code_locations.h).
+    friend bool operator==(const ext80_bits& a, const ext80_bits& b) {
+        return a.sign_exponent == b.sign_exponent && a.significand == b.significand;
+    }
+    friend bool operator!=(const ext80_bits& a, const ext80_bits& b) { return !(a == b); }
 };
 
 inline constexpr uint16_t EXT_SIGN_BIT = 0x8000;

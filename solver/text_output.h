@@ -29,7 +29,10 @@ struct output_stream {
     void* context;
 };
 
-// Lock-free, as a signal handler may read it.
+// Lock-free, as a signal handler may read it. std::atomic_ref where the standard has
+// it (C++20); at C++17, at which judging systems may compile the solver, the g++ and
+// clang built-ins that it is made of, with the same orderings.
+#if defined(__cpp_lib_atomic_ref)
 static_assert(std::atomic_ref<std::sig_atomic_t>::is_always_lock_free);
 
 inline void publish_position(output_stream& out, std::sig_atomic_t position) {
@@ -39,6 +42,19 @@ inline void publish_position(output_stream& out, std::sig_atomic_t position) {
 inline std::sig_atomic_t published_position(output_stream& out) {
     return std::atomic_ref<std::sig_atomic_t>(out.position).load(std::memory_order_acquire);
 }
+#elif defined(__GNUC__)
+static_assert(__atomic_always_lock_free(sizeof(std::sig_atomic_t), 0));
+
+inline void publish_position(output_stream& out, std::sig_atomic_t position) {
+    __atomic_store_n(&out.position, position, __ATOMIC_RELEASE);
+}
+
+inline std::sig_atomic_t published_position(output_stream& out) {
+    return __atomic_load_n(&out.position, __ATOMIC_ACQUIRE);
+}
+#else
+#error "the output position needs std::atomic_ref (C++20) or the g++ and clang atomic built-ins"
+#endif
 
 output_stream output_stream_on(hand_over_function hand_over, void* context, bool flush_at_line_end);
 // write_standard_output; flush_at_line_end when standard output is a character device,

@@ -18,6 +18,12 @@ struct embedded_file {
 // compile as they are with `g++ -O2 -std=gnu++23 -o solver *.cpp`.
 std::span<const embedded_file> solver_sources();
 
+// The same program as one C++ file, solver.cpp, made from those sources at build
+// time (cmake/amalgamate.cmake): what a judging system compiles with one command.
+// It is C++17, so that it builds at g++'s and clang's default standard as well:
+// `g++ -x c++ -Wall -O2 -static -pipe solver.cpp`, `g++ -O2 -std=gnu++17 ...`.
+std::span<const embedded_file> solver_single_file();
+
 // The task solved in doubles (double_solution.cpp and its header): a wrong answer.
 std::span<const embedded_file> double_solution_sources();
 
