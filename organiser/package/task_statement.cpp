@@ -104,8 +104,10 @@ std::string problem_name(std::string_view title) { return "\\problemname{" + lat
 
 }  // namespace
 
+std::string task_statement_body(const test_bounds& bounds) { return TASK + bounds_in_words(bounds); }
+
 std::string default_statement(std::string_view title, const test_bounds& bounds) {
-    return problem_name(title) + TASK + bounds_in_words(bounds);
+    return problem_name(title) + task_statement_body(bounds);
 }
 
 std::string text_statement(std::string_view title, std::string_view text) {
