@@ -6,9 +6,11 @@
 #
 # LIST names a CMake file that sets SOURCES (the .cpp files, in the build's order) and
 # INCLUDE_DIRS (where a quoted include is looked for after the including file's own
-# directory). Each source is copied whole; each quoted include is replaced by the
-# header's text at its first occurrence and dropped after that, as `#pragma once`
-# (which is dropped too) would have it. Angle-bracket includes stay as they are. A
+# directory), and may set KEEP_INCLUDES (quoted includes that stay as they are: a
+# header that the judging system supplies, such as testlib.h) and BANNER (the
+# generated file's opening comment, in place of the solver's). Each source is copied
+# whole; each quoted include is replaced by the header's text at its first occurrence
+# and dropped after that, as `#pragma once` (which is dropped too) would have it. Angle-bracket includes stay as they are. A
 # header first included inside a preprocessor conditional is therefore only sound if
 # every other include of it sits in the same branch: the solver's two working-format
 # implementations are each included once, by ext80.h, which is the only such case.
@@ -55,6 +57,11 @@ function(expand path)
     string(SUBSTRING "${content}" 0 ${prefix_end} prefix)
     string(SUBSTRING "${content}" ${rest_start} -1 content)
     string(APPEND text "${prefix}")
+    if(header IN_LIST KEEP_INCLUDES)
+      string(SUBSTRING "${line}" ${lead} -1 kept)
+      string(APPEND text "${kept}")
+      continue()
+    endif()
     resolve("${header}" "${dir}" header_path)
     if(NOT header_path IN_LIST emitted)
       list(APPEND emitted "${header_path}")
@@ -72,9 +79,13 @@ foreach(source IN LISTS SOURCES)
   expand("${source}")
 endforeach()
 
-set(banner "// Made at build time by cmake/amalgamate.cmake from the sources of the program: each\n")
-string(APPEND banner "// source file whole, each header at its first include. Builds with one command,\n")
-string(APPEND banner "// C++17 or later, for example: g++ -O2 -std=gnu++17 -static -o solver solver.cpp\n\n")
+if(DEFINED BANNER)
+  set(banner "${BANNER}")
+else()
+  set(banner "// Made at build time by cmake/amalgamate.cmake from the sources of the program: each\n")
+  string(APPEND banner "// source file whole, each header at its first include. Builds with one command,\n")
+  string(APPEND banner "// C++17 or later, for example: g++ -O2 -std=gnu++17 -static -o solver solver.cpp\n\n")
+endif()
 set(text "${banner}${text}")
 
 # Rewritten only when the text changes, so that nothing is rebuilt for nothing.
