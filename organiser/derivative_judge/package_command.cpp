@@ -1,6 +1,6 @@
 // derivative-judge package: the whole task for a judging system in one command, a
-// Kattis problem package (a zip, or a directory) or a CMS task directory, built in
-// memory and written whole or not at all.
+// Kattis problem package (a zip, or a directory), a CMS task directory or a Polygon
+// package (a zip, or a directory), built in memory and written whole or not at all.
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +14,11 @@
 #include "package/kattis_package.h"
 #include "package/package_io.h"
 #include "package/package_tests.h"
+#include "package/polygon_package.h"
 #include "package/shipped_programs.h"
+#include "package/statement_html.h"
+#include "package/statement_pdf.h"
+#include "package/statement_source.h"
 #include "package/task_statement.h"
 #include "package/task_text.h"
 #include "generate/generated_set.h"
@@ -27,7 +31,7 @@ namespace {
 const char* const PROGRAM = "derivative-judge package";
 
 const char* const USAGE =
-    "usage: derivative-judge package --format kattis|cms (--tests DIR | --seed S [--count N]) [BOUNDS]\n"
+    "usage: derivative-judge package --format kattis|cms|polygon (--tests DIR | --seed S [--count N]) [BOUNDS]\n"
     "           [--samples DIR] [--name NAME] [--title TEXT] [--time-limit SECONDS] [--statement FILE]\n"
     "           --out PATH\n"
     "\n"
@@ -39,16 +43,20 @@ const char* const USAGE =
     "  --format kattis     a Kattis problem package, which DOMjudge imports as it is: a zip\n"
     "                      when PATH ends in .zip, else a directory\n"
     "  --format cms        a CMS task directory in the italy_yaml format\n"
+    "  --format polygon    a Polygon package, which Codeforces, ejudge, CMS and (converted)\n"
+    "                      DOMjudge import: a zip when PATH ends in .zip, else a directory\n"
     "  --tests DIR         the tests: DIR's .in files, in the order of their names\n"
     "  --seed S            the tests: the generator's set of seed S (--count N tests, 40 by\n"
     "                      default), as derivative-judge generate makes it\n"
     "  --samples DIR       the samples: DIR's .in files (the bundled sample, 12 3, by default)\n"
-    "  --name NAME         cms: the task's short name, letters, digits, '-' and '_'\n"
+    "  --name NAME         cms, polygon: the task's short name, letters, digits, '-' and '_'\n"
     "                      (derivative); Kattis and DOMjudge take it from PATH's file name\n"
     "  --title TEXT        the title shown to contestants (Derivative)\n"
-    "  --time-limit S      seconds (cms: 1 by default; kattis: the system's own default)\n"
+    "  --time-limit S      seconds (cms, polygon: 1 by default; kattis: the system's own default)\n"
     "  --statement FILE    kattis: LaTeX when FILE ends in .tex, plain text otherwise (the\n"
-    "                      task in this system's words by default); cms: a PDF\n"
+    "                      task in this system's words by default); cms: a PDF; polygon:\n"
+    "                      a PDF as it is, or LaTeX or plain text made into the PDF and\n"
+    "                      HTML statements (the task in this system's words by default)\n"
     "  --out PATH          where the package goes; nothing may be there yet\n"
     "\n"
     "Exit status: 0 when the package is written, 1 when a test is invalid or the package\n"
@@ -56,7 +64,7 @@ const char* const USAGE =
     "\n"
     "Bounds, as the validator takes them (recorded as the package's validator flags):\n";
 
-enum class format { kattis, cms };
+enum class format { kattis, cms, polygon };
 
 struct package_request {
     std::optional<format> form;
@@ -93,8 +101,9 @@ std::string parse(const std::vector<std::string>& args, package_request& r, bool
         const std::string& value = args[i + 1];
         i += 2;
         if (arg == "--format") {
-            if (value != "kattis" && value != "cms") return "--format takes kattis or cms, not '" + value + "'";
-            r.form = value == "kattis" ? format::kattis : format::cms;
+            if (value != "kattis" && value != "cms" && value != "polygon")
+                return "--format takes kattis, cms or polygon, not '" + value + "'";
+            r.form = value == "kattis" ? format::kattis : value == "cms" ? format::cms : format::polygon;
         } else if (arg == "--seed" || arg == "--count") {
             uint64_t n;
             const uint64_t limit = arg == "--seed" ? std::numeric_limits<uint64_t>::max() : MAX_TEST_COUNT;
@@ -122,7 +131,7 @@ std::string parse(const std::vector<std::string>& args, package_request& r, bool
     if (r.bounds.crlf) return "--crlf: a package's tests end in LF, as judging systems want them";
     if (const std::string c = contradiction_in(r.bounds); !c.empty()) return c;
     if (r.name && *r.form == format::kattis)
-        return "--name is the key of a CMS task; a Kattis or DOMjudge problem takes its short name from the "
+        return "--name is the key of a CMS task and a Polygon problem; a Kattis or DOMjudge problem takes its short name from the "
                "name of its zip or directory: name PATH instead";
     if (r.name)
         if (const std::string why = short_name_fault(*r.name); !why.empty()) return "--name: " + why;
@@ -133,14 +142,22 @@ std::string parse(const std::vector<std::string>& args, package_request& r, bool
         if (!is_positive_decimal_text(*r.time_limit) || !parse_decimal(*r.time_limit, d))
             return "--time-limit takes a number of seconds above 0 such as 1 or 2.5, not '" + *r.time_limit + "'";
         r.time_limit = decimal_text(d);
+        uint64_t ms;
+        if (*r.form == format::polygon)
+            if (const std::string why = polygon_time_limit_ms(*r.time_limit, ms); !why.empty()) return "--time-limit: " + why;
     }
     if (*r.form == format::cms && form_of_path(*r.out) == package_form::zip)
         return "--format cms makes a directory, and " + *r.out + " ends in .zip";
     return "";
 }
 
+bool is_latex_file(const std::string& path) {
+    return path.size() > 4 && path.compare(path.size() - 4, 4, ".tex") == 0;
+}
+
 // The statement as the format holds it.
 std::string statement_of(const package_request& r, const std::string& title, std::string& statement) {
+    if (*r.form == format::polygon) return r.statement ? read_file(*r.statement, statement) : "";
     if (!r.statement) {
         if (*r.form == format::kattis) statement = default_statement(title, r.bounds);
         return "";
@@ -152,8 +169,33 @@ std::string statement_of(const package_request& r, const std::string& title, std
             return *r.statement + ": not a PDF; CMS shows the statement as statement/statement.pdf";
         statement = bytes;
     } else {
-        const bool latex = r.statement->size() > 4 && r.statement->compare(r.statement->size() - 4, 4, ".tex") == 0;
+        const bool latex = is_latex_file(*r.statement);
         statement = latex ? bytes : text_statement(title, bytes);
+    }
+    return "";
+}
+
+// A Polygon package's statement: the organiser's PDF as it is; else the PDF and the page
+// made from the source text (the organiser's LaTeX or plain text, or the task in this
+// system's words) with the samples. A build that makes no PDF writes the page alone,
+// and says so.
+std::string polygon_statement_of(const package_request& r, const task_description& task, const task_tests& tests,
+                                 polygon_statement& s) {
+    if (task.statement.rfind("%PDF-", 0) == 0) {
+        s.pdf = task.statement;
+        return "";
+    }
+    std::vector<statement_sample> samples;
+    for (const package_test& t : tests.samples) samples.push_back({t.input, t.answer});
+    const statement_source source = !r.statement ? task_statement_source(task.title, r.bounds, std::move(samples))
+                                    : is_latex_file(*r.statement)
+                                        ? latex_statement_source(task.title, task.statement, std::move(samples))
+                                        : plain_statement_source(task.title, task.statement, std::move(samples));
+    s.html = statement_html(source);
+    if (const std::string why = statement_pdf(source, s.pdf); !why.empty()) {
+        if (statement_pdf_supported()) return "the statement's PDF: " + why;
+        std::fprintf(stderr, "%s: %s; the package holds the HTML statement alone, and CMS and Polygon2DOMjudge "
+                             "take only a PDF\n", PROGRAM, why.c_str());
     }
     return "";
 }
@@ -173,7 +215,7 @@ std::string tests_of(const package_request& r, task_tests& tests) {
         for (const std::string& shortfall : set.shortfalls) std::fprintf(stderr, "%s: %s\n", PROGRAM, shortfall.c_str());
         if (set.tests.empty()) return "no test within the bounds";
         for (const generated_test& t : set.tests)
-            tests.secret.push_back({"generated " + t.name, t.bytes, answer_with_lf(t.answer)});
+            tests.secret.push_back({"generated " + t.name, t.bytes, answer_with_lf(t.answer), t.class_name});
     }
     // The samples must pass the validator without the bounds, which only the secret
     // tests carry.
@@ -204,8 +246,10 @@ int package_command(const std::vector<std::string>& args) {
     if (const std::string why = statement_of(r, task.title, task.statement); !why.empty()) return failure(why);
 
     // The programs first: a build that cannot ship them stops before any work.
+    // (A Polygon package ships sources only.)
     std::vector<std::string> names = *r.form == format::kattis ? std::vector<std::string>{"validator", "checker-kattis"}
-                                                               : std::vector<std::string>{"checker-cms"};
+                                     : *r.form == format::cms  ? std::vector<std::string>{"checker-cms"}
+                                                               : std::vector<std::string>{};
     std::vector<std::string> programs(names.size());
     for (size_t k = 0; k < names.size(); ++k) {
         std::string path;
@@ -215,14 +259,22 @@ int package_command(const std::vector<std::string>& args) {
     task_tests tests;
     if (const std::string why = tests_of(r, tests); !why.empty()) return failure(why + "; nothing written");
 
-    const package_files files = *r.form == format::kattis
-                                    ? kattis_package(task, tests, {programs[0], programs[1]})
-                                    : cms_package(task, tests, programs[0]);
+    package_files files;
+    if (*r.form == format::polygon) {
+        polygon_statement statement;
+        if (const std::string why = polygon_statement_of(r, task, tests, statement); !why.empty()) return failure(why);
+        if (const std::string why = polygon_package(task, tests, statement, files); !why.empty()) return failure(why);
+    } else {
+        files = *r.form == format::kattis ? kattis_package(task, tests, {programs[0], programs[1]})
+                                          : cms_package(task, tests, programs[0]);
+    }
     if (const std::string why = write_package(files, *r.out, form); !why.empty()) return failure(why);
-    std::printf("%s: %s with %zu sample%s and %zu tests\n", r.out->c_str(),
-                *r.form == format::cms        ? "a CMS task"
-                : form == package_form::zip   ? "a Kattis problem package (zip)"
-                                              : "a Kattis problem package (directory)",
+    const char* const kind = *r.form == format::cms ? "a CMS task" : *r.form == format::kattis ? "a Kattis problem package"
+                                                                                               : "a Polygon package";
+    std::printf("%s: %s%s with %zu sample%s and %zu tests\n", r.out->c_str(), kind,
+                *r.form == format::cms        ? ""
+                : form == package_form::zip   ? " (zip)"
+                                              : " (directory)",
                 tests.samples.size(), tests.samples.size() == 1 ? "" : "s", tests.secret.size());
     return 0;
 }

@@ -15,6 +15,7 @@ struct package_test {
     std::string origin;  // where it came from, for messages: a file, or a generated test's name
     std::string input;
     std::string answer;  // LF
+    std::string class_name;  // a generated test's class; empty for a test from a file
 };
 
 struct task_tests {
