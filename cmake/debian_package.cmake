@@ -87,6 +87,9 @@ else()
     if(DERIVATIVE_JUDGE_PDF)
       string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libcairo2, libpango-1.0-0, libpangocairo-1.0-0, libglib2.0-0")
     endif()
+    if(DERIVATIVE_JUDGE_XML)
+      string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libxml2")
+    endif()
   endif()
 endif()
 # The statement's fonts, which fontconfig finds at run time: no library names them.
@@ -97,6 +100,9 @@ if(DERIVATIVE_JUDGE_PDF)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
   endif()
 endif()
+# verify compiles a Polygon package's checker and validator with g++, as its importers
+# do; every other verb runs without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "g++")
 include(CPack)
 
 # The package of a static build, checked by the test static.package (lintian's

@@ -17,12 +17,15 @@ const char* const USAGE =
     "usage: derivative-judge verify PATH\n"
     "\n"
     "Checks a package that derivative-judge package made, a Kattis problem package (a\n"
-    "zip or a directory) or a CMS task directory, as its judging system would: the names\n"
-    "and keys the format needs; LF line ends in the tests; shipped programs statically\n"
-    "linked, and run files executable; every answer remade by the solver's library and\n"
-    "compared byte for byte; the package's input validator run on every input (42), and\n"
-    "its output validator or checker run on every answer as a contestant's output\n"
-    "(accepted) and on a copy with the first integer changed (refused).\n"
+    "zip or a directory), a CMS task directory or a Polygon package (a zip or a\n"
+    "directory), as its judging system would: the names and keys the format needs; LF\n"
+    "line ends in the tests; shipped programs statically linked, and run files\n"
+    "executable; every answer remade by the solver's library and compared byte for\n"
+    "byte; the package's input validator run on every input (42; a Polygon package's\n"
+    "0), and its output validator or checker run on every answer as a contestant's\n"
+    "output (accepted) and on a copy with the first integer changed (refused). A\n"
+    "Polygon package's checker and validator are compiled from their sources with the\n"
+    "g++ on PATH, beside the package's testlib.h, as its importers compile them.\n"
     "\n"
     "One line on standard output for each fault found. Exit status: 0 when there is none\n"
     "(one line says what was checked), 1 when there are faults or PATH cannot be read,\n"
@@ -40,13 +43,17 @@ int verify_command(const std::vector<std::string>& args) {
         std::fprintf(stderr, "%s: %s\n", PROGRAM, why.c_str());
         return 1;
     }
-    const bool cms = !find_file(files, "problem.yaml") && find_file(files, "task.yaml");
-    if (!cms && form == package_form::directory && !find_file(files, "problem.yaml")) {
-        std::fprintf(stderr, "%s: %s holds neither problem.yaml (a Kattis problem package) nor task.yaml (a CMS task)\n",
+    const bool kattis = find_file(files, "problem.yaml");
+    const bool cms = !kattis && find_file(files, "task.yaml");
+    const bool polygon = !kattis && !cms && find_file(files, "problem.xml");
+    if (!kattis && !cms && !polygon && form == package_form::directory) {
+        std::fprintf(stderr,
+                     "%s: %s holds neither problem.yaml (a Kattis problem package), task.yaml (a CMS task) nor "
+                     "problem.xml (a Polygon package)\n",
                      PROGRAM, path.c_str());
         return 1;
     }
-    const verify_result result = cms ? verify_cms(files) : verify_kattis(files);
+    const verify_result result = cms ? verify_cms(files) : polygon ? verify_polygon(files) : verify_kattis(files);
     for (const std::string& fault : result.faults) std::printf("%s\n", fault.c_str());
     if (!result.faults.empty()) {
         std::fprintf(stderr, "%s: %s: %zu fault%s\n", PROGRAM, path.c_str(), result.faults.size(),
