@@ -5,7 +5,7 @@
 #
 #   cmake -DROOT=<source dir> -P layering_test.cmake
 
-set(ORDER command_line validate generate package verify derivative_judge)
+set(ORDER command_line validate generate package verify check derivative_judge)
 
 file(GLOB folders LIST_DIRECTORIES true RELATIVE ${ROOT}/organiser ${ROOT}/organiser/*)
 set(faults "")

@@ -52,8 +52,8 @@ TEST(ValidatorEndToEnd, StatusAndReason) {
         {"12 3\n", {}, 42, ""},
         {"12  3\n", {}, 43, "line 1, column 4: two blanks between x and n\n"},
         {"12 3\n", {"--x-min", "100"}, 43, "line 1, column 1: x = 12 is below --x-min 100\n"},
-        {"0.5 1\n", {}, 43, "the solver ends with Runtime error 200 at 0002:003A.\n"},
-        {"-4 1\n", {"--n-max", "1"}, 43, "the solver ends with Runtime error 207 at 0002:0022.\n"},
+        {"0.5 1\n", {}, 43, "the solver ends with Runtime error 200 at 0002:003A. (x below 1: no divisor candidate, division by zero)\n"},
+        {"-4 1\n", {"--n-max", "1"}, 43, "the solver ends with Runtime error 207 at 0002:0022. (x negative: no square root, invalid floating-point operation)\n"},
     };
     for (const auto& c : cases) {
         const run_result r = validate(c.input, c.flags);

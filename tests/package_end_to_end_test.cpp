@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "package/kattis_package.h"
 #include "package/package_io.h"
 #include "package/package_tests.h"
+#include "package/statement_pdf.h"
 #include "run_program.h"
 #include "scratch_folder.h"
 #include "package/zip_archive.h"
@@ -154,7 +156,9 @@ TEST_F(PackageEndToEnd, KattisZipAsTheJudgingSystemUnpacksAndRunsIt) {
     std::map<std::string, std::string> modes;
     const auto files = unzipped(zip, modes);
     std::set<std::string> expected = shipped_sources();
-    for (const char* name : {"problem.yaml", ".timelimit", "problem_statement/problem.en.tex", "data/sample/001.in",
+    if (organiser::statement_pdf_supported()) expected.insert("problem_statement/problem.pdf");
+    for (const char* name : {"problem.yaml", ".timelimit", "problem_statement/problem.en.tex",
+                             "problem_statement/problem.html", "data/sample/001.in",
                              "data/sample/001.ans", "data/secret/testdata.yaml", "input_validators/derivative/run",
                              "output_validators/derivative/run"})
         expected.insert(name);
@@ -266,10 +270,10 @@ TEST_F(PackageEndToEnd, VerifyOfPackagesOfThisBuildsPrograms) {
         ASSERT_EQ(organiser::make_package_test(input, input, {}, t), "");
         (tests.samples.empty() ? tests.samples : tests.secret).push_back(t);
     }
-    const package_files kattis = organiser::kattis_package({"derivative", "Derivative", "", "\\problemname{D}\n", ""}, tests,
+    const package_files kattis = organiser::kattis_package({"derivative", "Derivative", "", "\\problemname{D}\n", "", "", ""}, tests,
                                                           {file_bytes(VALIDATOR_PATH), file_bytes(CHECKER_KATTIS_PATH)});
     const package_files cms =
-        organiser::cms_package({"derivative", "Derivative", "", "", ""}, tests, file_bytes(CHECKER_CMS_PATH));
+        organiser::cms_package({"derivative", "Derivative", "", "", "", "", ""}, tests, file_bytes(CHECKER_CMS_PATH));
     const struct {
         std::string path;
         const package_files& files;
@@ -318,7 +322,8 @@ TEST_F(PackageEndToEnd, CmsTaskFromADirectoryOfTests) {
     EXPECT_EQ(files.at("task.yaml"),
               "# The derivative task, made by derivative-judge package.\nname: \"deriv_1\"\n"
               "title: \"D\xC3\xA9riv\xC3\xA9" "e \\\"x\\\" \\\\ y\"\ntime_limit: 2.5\nmemory_limit: 256\nn_input: 15\n"
-              "infile: \"\"\noutfile: \"\"\npublic_testcases: \"0, 1\"\ntoken_mode: disabled\nscore_mode: max\n");
+              "infile: \"\"\noutfile: \"\"\npublic_testcases: \"0, 1\"\ntoken_mode: disabled\nscore_mode: max\n"
+              "primary_language: \"en\"\n");
     EXPECT_EQ(fs::status(task + "/check/checker").permissions(), fs::perms(0755));
     EXPECT_EQ(files.at("input/input1.txt"), "6 1\n");
     EXPECT_EQ(files.at("statement/statement.pdf"), file_bytes(pdf));
@@ -363,6 +368,69 @@ TEST_F(PackageEndToEnd, KattisDirectory) {
     EXPECT_FALSE(fs::exists(out + "/.timelimit"));
     if (SOLVER_TEST_EMULATED) return;
     EXPECT_EQ(verify(out).exit_status, 0);
+}
+
+// The statement that judging systems show, made from one source: the PDF as poppler
+// reads it (its text with the sample, its pages drawn, every font embedded) and the
+// HTML page, for the task's own text and for an organiser's plain text.
+TEST_F(PackageEndToEnd, StatementAsPdfAndHtml) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    if (!organiser::statement_pdf_supported() || std::string(POPPLER_BIN_DIR).empty())
+        GTEST_SKIP() << "this build makes no PDF (no Cairo and Pango), or poppler-utils is not installed";
+    const std::string poppler = POPPLER_BIN_DIR;
+    struct statement_case {
+        const char* format;
+        std::string statement;                 // a file's bytes, or empty for the task's text
+        std::vector<std::string> pdf_text;     // what pdftotext must show, in this order
+        const char* html;                      // what the HTML page must hold
+    };
+    const statement_case cases[] = {
+        {"cms", "", {"D\xC3\xA9riv\xC3\xA9" "e", "The derivative D(y)", "Limits", "n \xE2\x89\xA4 5", "Sample input",
+                     "Sample output", "12 3", "80"}, nullptr},
+        {"kattis", "", {"D\xC3\xA9riv\xC3\xA9" "e", "Input", "Output", "12 3", "80"},
+         "<tr><td><pre>12 3\n</pre></td><td><pre> 80\n</pre></td></tr>"},
+        {"kattis", "A & B <x>\r\n\nsecond paragraph", {"A & B <x>", "second paragraph", "12 3", "80"},
+         "<p>A &amp; B &lt;x&gt;</p>\n<p>second paragraph</p>"},
+    };
+    int k = 0;
+    for (const statement_case& c : cases) {
+        const std::string out = dir + "/p" + std::to_string(k++);
+        std::vector<std::string> args = {"--format", c.format, "--title", "D\xC3\xA9riv\xC3\xA9" "e", "--n-max", "5",
+                                         "--out", out};
+        if (!c.statement.empty()) args.insert(args.end(), {"--statement", file("s.txt", c.statement)});
+        const run_result made = small_package(args);
+        ASSERT_EQ(made.exit_status, 0) << made.errors;
+        const bool cms = std::string(c.format) == "cms";
+        const std::string pdf = out + (cms ? "/statement/statement.pdf" : "/problem_statement/problem.pdf");
+        ASSERT_EQ(file_bytes(pdf).rfind("%PDF-", 0), 0u);
+
+        const run_result text = host(poppler + "/pdftotext", {pdf, "-"});
+        EXPECT_EQ(text.exit_status, 0) << text.errors;
+        size_t at = 0;
+        for (const std::string& expected : c.pdf_text) {
+            const size_t found = text.output.find(expected, at);
+            EXPECT_NE(found, std::string::npos) << expected << " in\n" << text.output;
+            if (found != std::string::npos) at = found + expected.size();
+        }
+        const run_result drawn = host(poppler + "/pdftoppm", {"-r", "20", "-f", "1", "-l", "1", "-png", pdf, out + "/page"});
+        EXPECT_EQ(drawn.exit_status, 0) << drawn.errors;
+        EXPECT_TRUE(fs::exists(out + "/page-1.png") || fs::exists(out + "/page-01.png"));
+        // pdffonts: a table under two heading lines; "emb" is the third column from the right.
+        const std::vector<std::string> fonts = lines_of(host(poppler + "/pdffonts", {pdf}).output);
+        ASSERT_GT(fonts.size(), 2u);
+        for (size_t line = 2; line < fonts.size(); ++line) {
+            std::istringstream words(fonts[line]);
+            std::vector<std::string> w{std::istream_iterator<std::string>(words), {}};
+            ASSERT_GE(w.size(), 6u) << fonts[line];
+            EXPECT_EQ(w[w.size() - 5], "yes") << "not embedded: " << fonts[line];
+        }
+        if (c.html) {
+            const std::string html = file_bytes(out + "/problem_statement/problem.html");
+            EXPECT_EQ(html.rfind("<!DOCTYPE html>\n", 0), 0u);
+            EXPECT_NE(html.find(c.html), std::string::npos) << html;
+        }
+        fs::remove(dir + "/s.txt");
+    }
 }
 
 TEST_F(PackageEndToEnd, AnInvalidTestStopsItAndNothingIsLeft) {
@@ -417,11 +485,11 @@ TEST_F(PackageEndToEnd, ABadCommandLine) {
         {"--format", "cms", "--seed", "1", "--x-min", "5", "--x-max", "2", "--out", out},
         {"--format", "cms", "--seed", "1", "--out", out, "--frob"},
     };
-    // A statement that the format cannot take: status 1, and nothing written.
-    const run_result text = package({"--format", "cms", "--seed", "1", "--statement", file("s.txt", "text"), "--out", out});
+    // A statement named a PDF that is none: status 1, and nothing written.
+    const run_result text = package({"--format", "cms", "--seed", "1", "--statement", file("s.pdf", "text"), "--out", out});
     EXPECT_EQ(text.exit_status, 1);
-    EXPECT_NE(text.errors.find("s.txt: not a PDF"), std::string::npos) << text.errors;
-    fs::remove(dir + "/s.txt");
+    EXPECT_NE(text.errors.find("s.pdf: not a PDF"), std::string::npos) << text.errors;
+    fs::remove(dir + "/s.pdf");
     for (const auto& args : bad) {
         const run_result r = package(args);
         EXPECT_EQ(r.exit_status, 2) << args[1] << " " << args.back();

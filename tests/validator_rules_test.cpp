@@ -131,16 +131,16 @@ const rule_case RULE_CASES[] = {
     {"12 3\n", {"--max-candidates", "0"}, "the test's searches pass more than --max-candidates 0 candidates (the run stopped at 5)"},
     {"6 0\n", {"--max-candidates", "0"}, ""},  // no application, no search
     // Tests that the solver does not answer: its own report, and each mode's when they differ.
-    {"0.5 1\n", {}, "the solver ends with Runtime error 200 at 0002:003A."},
-    {"-4 1\n", {}, "the solver ends with Runtime error 207 at 0002:0022."},
+    {"0.5 1\n", {}, "the solver ends with Runtime error 200 at 0002:003A. (x below 1: no divisor candidate, division by zero)"},
+    {"-4 1\n", {}, "the solver ends with Runtime error 207 at 0002:0022. (x negative: no square root, invalid floating-point operation)"},
     {"0 1\n", {},
-     "the solver ends with Runtime error 207 at 0002:003A. under 87=Y, and ends with Runtime error 200 at 0002:003A. under 87=N"},
+     "the solver ends with Runtime error 207 at 0002:003A. (x below 1: no divisor candidate, invalid floating-point operation) under 87=Y, and ends with Runtime error 200 at 0002:003A. (x below 1: no divisor candidate, division by zero) under 87=N"},
     {"8 28\n", {},
-     "the solver ends with Runtime error 207 at 0002:004E. under 87=Y, and ends with Runtime error 205 at 0002:0047. under 87=N"},
+     "the solver ends with Runtime error 207 at 0002:004E. (a quotient of the divisor search beyond 32 bits, invalid floating-point operation) under 87=Y, and ends with Runtime error 205 at 0002:0047. (a quotient of the divisor search beyond 32 bits, floating-point overflow or a conversion beyond 32 bits) under 87=N"},
     {"1099511627689 1\n", {},
-     "the solver ends with Runtime error 207 at 0002:004E. under 87=Y, and ends with Runtime error 205 at 0002:0047. under 87=N"},
+     "the solver ends with Runtime error 207 at 0002:004E. (a quotient of the divisor search beyond 32 bits, invalid floating-point operation) under 87=Y, and ends with Runtime error 205 at 0002:0047. (a quotient of the divisor search beyond 32 bits, floating-point overflow or a conversion beyond 32 bits) under 87=N"},
     {"4611686018427387904 1\n", {},
-     "the solver ends with Runtime error 207 at 0002:0036. under 87=Y, and ends with Runtime error 205 at 0002:002F. under 87=N"},
+     "the solver ends with Runtime error 207 at 0002:0036. (an argument of 2^62 or more: its square root beyond a 32-bit candidate, invalid floating-point operation) under 87=Y, and ends with Runtime error 205 at 0002:002F. (an argument of 2^62 or more: its square root beyond a 32-bit candidate, floating-point overflow or a conversion beyond 32 bits) under 87=N"},
 };
 
 TEST(ValidatorRules, EveryRuleAndBound) {

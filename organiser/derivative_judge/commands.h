@@ -11,6 +11,7 @@ namespace organiser {
 int generate_command(const std::vector<std::string>& args);
 int package_command(const std::vector<std::string>& args);
 int verify_command(const std::vector<std::string>& args);
+int check_command(const std::vector<std::string>& args);
 int path_command(const std::vector<std::string>& args);
 
 }  // namespace organiser

@@ -23,6 +23,7 @@ constexpr verb VERBS[] = {
     {"generate", organiser::generate_command, "write a seeded set of valid tests into a directory"},
     {"package", organiser::package_command, "make the task for Kattis and DOMjudge (a zip) or for CMS (a directory)"},
     {"verify", organiser::verify_command, "check a package as its judging system would"},
+    {"check", organiser::check_command, "report on a set of tests: each one's validity and cost, and the bounds met"},
     {"path", organiser::path_command, "print where a statically linked judging program is"},
 };
 

@@ -19,7 +19,6 @@
 #include "package/statement_html.h"
 #include "package/statement_pdf.h"
 #include "package/statement_source.h"
-#include "package/task_statement.h"
 #include "package/task_text.h"
 #include "generate/generated_set.h"
 #include "package/zip_archive.h"
@@ -53,10 +52,12 @@ const char* const USAGE =
     "                      (derivative); Kattis and DOMjudge take it from PATH's file name\n"
     "  --title TEXT        the title shown to contestants (Derivative)\n"
     "  --time-limit S      seconds (cms, polygon: 1 by default; kattis: the system's own default)\n"
-    "  --statement FILE    kattis: LaTeX when FILE ends in .tex, plain text otherwise (the\n"
-    "                      task in this system's words by default); cms: a PDF; polygon:\n"
-    "                      a PDF as it is, or LaTeX or plain text made into the PDF and\n"
-    "                      HTML statements (the task in this system's words by default)\n"
+    "  --statement FILE    the statement: a PDF (copied as it is), LaTeX when FILE ends in\n"
+    "                      .tex, plain text otherwise; by default the task in this system's\n"
+    "                      words. It goes into the package as a PDF (kattis:\n"
+    "                      problem_statement/problem.pdf, cms: statement/statement.pdf,\n"
+    "                      polygon: statements/.pdf/english/problem.pdf), for kattis also as\n"
+    "                      problem.en.tex and problem.html, and for polygon as problem.html\n"
     "  --out PATH          where the package goes; nothing may be there yet\n"
     "\n"
     "Exit status: 0 when the package is written, 1 when a test is invalid or the package\n"
@@ -151,53 +152,41 @@ std::string parse(const std::vector<std::string>& args, package_request& r, bool
     return "";
 }
 
-bool is_latex_file(const std::string& path) {
-    return path.size() > 4 && path.compare(path.size() - 4, 4, ".tex") == 0;
-}
-
-// The statement as the format holds it.
-std::string statement_of(const package_request& r, const std::string& title, std::string& statement) {
-    if (*r.form == format::polygon) return r.statement ? read_file(*r.statement, statement) : "";
-    if (!r.statement) {
-        if (*r.form == format::kattis) statement = default_statement(title, r.bounds);
-        return "";
-    }
+// An organiser's statement, read before any work: LaTeX, plain text or a PDF.
+struct statement_file {
+    enum kind { none, latex, text, pdf } form = none;
     std::string bytes;
-    if (std::string why = read_file(*r.statement, bytes); !why.empty()) return why;
-    if (*r.form == format::cms) {
-        if (bytes.rfind("%PDF-", 0) != 0)
-            return *r.statement + ": not a PDF; CMS shows the statement as statement/statement.pdf";
-        statement = bytes;
-    } else {
-        const bool latex = is_latex_file(*r.statement);
-        statement = latex ? bytes : text_statement(title, bytes);
-    }
+};
+
+std::string read_statement(const package_request& r, statement_file& file) {
+    if (!r.statement) return "";
+    if (std::string why = read_file(*r.statement, file.bytes); !why.empty()) return why;
+    const bool latex = r.statement->size() > 4 && r.statement->compare(r.statement->size() - 4, 4, ".tex") == 0;
+    file.form = file.bytes.rfind("%PDF-", 0) == 0 ? statement_file::pdf
+                : latex                           ? statement_file::latex
+                                                  : statement_file::text;
+    if (*r.form == format::cms && file.form != statement_file::pdf && r.statement->ends_with(".pdf"))
+        return *r.statement + ": not a PDF (it does not begin with %PDF-)";
     return "";
 }
 
-// A Polygon package's statement: the organiser's PDF as it is; else the PDF and the page
-// made from the source text (the organiser's LaTeX or plain text, or the task in this
-// system's words) with the samples. A build that makes no PDF writes the page alone,
-// and says so.
-std::string polygon_statement_of(const package_request& r, const task_description& task, const task_tests& tests,
-                                 polygon_statement& s) {
-    if (task.statement.rfind("%PDF-", 0) == 0) {
-        s.pdf = task.statement;
-        return "";
-    }
+// The statement in every form the package holds, from one source: problem.en.tex,
+// the PDF and the HTML page. An organiser's PDF is copied as it is, and the LaTeX and
+// the HTML are then the task's own text.
+void make_statement(const package_request& r, const statement_file& file, const task_tests& tests,
+                    task_description& task) {
     std::vector<statement_sample> samples;
     for (const package_test& t : tests.samples) samples.push_back({t.input, t.answer});
-    const statement_source source = !r.statement ? task_statement_source(task.title, r.bounds, std::move(samples))
-                                    : is_latex_file(*r.statement)
-                                        ? latex_statement_source(task.title, task.statement, std::move(samples))
-                                        : plain_statement_source(task.title, task.statement, std::move(samples));
-    s.html = statement_html(source);
-    if (const std::string why = statement_pdf(source, s.pdf); !why.empty()) {
-        if (statement_pdf_supported()) return "the statement's PDF: " + why;
-        std::fprintf(stderr, "%s: %s; the package holds the HTML statement alone, and CMS and Polygon2DOMjudge "
-                             "take only a PDF\n", PROGRAM, why.c_str());
+    const statement_source source = file.form == statement_file::latex ? latex_statement_source(task.title, file.bytes, samples)
+                                    : file.form == statement_file::text ? plain_statement_source(task.title, file.bytes, samples)
+                                                                        : task_statement_source(task.title, r.bounds, samples);
+    task.statement = file.form == statement_file::latex ? file.bytes : statement_latex(source);
+    task.statement_html = statement_html(source);
+    if (file.form == statement_file::pdf) {
+        task.statement_pdf = file.bytes;
+    } else if (const std::string why = statement_pdf(source, task.statement_pdf); !why.empty()) {
+        std::fprintf(stderr, "%s: %s; the package holds no statement.pdf\n", PROGRAM, why.c_str());
     }
-    return "";
 }
 
 std::string tests_of(const package_request& r, task_tests& tests) {
@@ -241,9 +230,13 @@ int package_command(const std::vector<std::string>& args) {
     if (form == package_form::zip && !zip_supported()) return failure(*r.out + ": " + NO_ZIP_ARCHIVES);
     if (const std::string why = taken_path_fault(*r.out); !why.empty()) return failure(why);  // before any work
 
-    task_description task{r.name.value_or(std::string(DEFAULT_NAME)), r.title.value_or(std::string(DEFAULT_TITLE)),
-                          r.time_limit.value_or(""), "", bound_flags_text(r.bounds)};
-    if (const std::string why = statement_of(r, task.title, task.statement); !why.empty()) return failure(why);
+    task_description task;
+    task.name = r.name.value_or(std::string(DEFAULT_NAME));
+    task.title = r.title.value_or(std::string(DEFAULT_TITLE));
+    task.time_limit = r.time_limit.value_or("");
+    task.validator_flags = bound_flags_text(r.bounds);
+    statement_file statement;
+    if (const std::string why = read_statement(r, statement); !why.empty()) return failure(why);
 
     // The programs first: a build that cannot ship them stops before any work.
     // (A Polygon package ships sources only.)
@@ -259,11 +252,10 @@ int package_command(const std::vector<std::string>& args) {
     task_tests tests;
     if (const std::string why = tests_of(r, tests); !why.empty()) return failure(why + "; nothing written");
 
+    make_statement(r, statement, tests, task);
     package_files files;
     if (*r.form == format::polygon) {
-        polygon_statement statement;
-        if (const std::string why = polygon_statement_of(r, task, tests, statement); !why.empty()) return failure(why);
-        if (const std::string why = polygon_package(task, tests, statement, files); !why.empty()) return failure(why);
+        if (const std::string why = polygon_package(task, tests, files); !why.empty()) return failure(why);
     } else {
         files = *r.form == format::kattis ? kattis_package(task, tests, {programs[0], programs[1]})
                                           : cms_package(task, tests, programs[0]);

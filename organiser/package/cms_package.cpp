@@ -22,6 +22,8 @@ std::string task_yaml(const task_description& task, const task_tests& tests) {
     yaml += "public_testcases: " + yaml_quoted(public_tests) + "\n";
     yaml += "token_mode: disabled\n";
     yaml += "score_mode: max\n";
+    // The language of statement/statement.pdf, which CMS takes to be Italian otherwise.
+    if (!task.statement_pdf.empty()) yaml += "primary_language: \"en\"\n";
     return yaml;
 }
 
@@ -38,7 +40,7 @@ package_files cms_package(const task_description& task, const task_tests& tests,
             ++k;
         }
     files.push_back({CMS_CHECKER, checker, PROGRAM_MODE});
-    if (!task.statement.empty()) files.push_back({"statement/statement.pdf", task.statement, TEXT_MODE});
+    if (!task.statement_pdf.empty()) files.push_back({"statement/statement.pdf", task.statement_pdf, TEXT_MODE});
     sort_by_path(files);
     return files;
 }

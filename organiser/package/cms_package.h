@@ -5,7 +5,8 @@
 //   input/inputN.txt           the tests from 0, the samples first
 //   output/outputN.txt         their answers, with LF line ends
 //   check/checker              the statically linked checker-cms, the comparator
-//   statement/statement.pdf    the organiser's statement, when one is given
+//   statement/statement.pdf    the statement, which CMS shows: the organiser's PDF or one
+//                              made from the task's text
 
 #include <string>
 

@@ -21,6 +21,13 @@ void add_sources(package_files& files, const std::string& dir, std::span<const e
         files.push_back({dir + "/" + f.name, std::string(reinterpret_cast<const char*>(f.bytes), f.size), TEXT_MODE});
 }
 
+// The forms that DOMjudge shows (it ignores the LaTeX): problem.pdf, then problem.html.
+// problemtools reads only problem.<language>.tex and leaves them alone.
+void add_shown_statements(package_files& files, const std::string& dir, const task_description& task) {
+    if (!task.statement_pdf.empty()) files.push_back({dir + "/problem.pdf", task.statement_pdf, TEXT_MODE});
+    if (!task.statement_html.empty()) files.push_back({dir + "/problem.html", task.statement_html, TEXT_MODE});
+}
+
 std::string problem_yaml(const task_description& task) {
     std::string yaml = "# The derivative task, made by derivative-judge package.\n";
     yaml += "name: " + yaml_quoted(task.title) + "\n";
@@ -36,6 +43,7 @@ package_files kattis_package(const task_description& task, const task_tests& tes
     files.push_back({"problem.yaml", problem_yaml(task), TEXT_MODE});
     if (!task.time_limit.empty()) files.push_back({".timelimit", task.time_limit + "\n", TEXT_MODE});
     files.push_back({"problem_statement/problem.en.tex", task.statement, TEXT_MODE});
+    add_shown_statements(files, "problem_statement", task);
     add_tests(files, "data/sample", tests.samples);
     add_tests(files, "data/secret", tests.secret);
     if (!task.validator_flags.empty())

@@ -5,6 +5,8 @@
 //   problem.yaml                      name (the title), validation: custom, the time limit
 //   .timelimit                        the time limit again, where DOMjudge looks for it
 //   problem_statement/problem.en.tex  the statement
+//   problem_statement/problem.pdf     the same as a PDF, and as an HTML page (problem.html),
+//                                     which DOMjudge shows
 //   data/sample/NNN.in, NNN.ans       the samples; answers with LF line ends
 //   data/secret/NNN.in, NNN.ans       the tests
 //   data/secret/testdata.yaml         input_validator_flags: the bounds of the tests

@@ -36,15 +36,20 @@ std::string read_test_directory(const std::string& dir, std::vector<std::pair<st
     if (paths.empty()) return dir + ": no .in files";
     std::sort(paths.begin(), paths.end());
     for (const fs::path& path : paths) {
-        // A valid test is one line of at most 99 bytes, and the validator's rules refuse
-        // a longer file at its first fault, within those bytes: more is not read.
-        std::ifstream in(path, std::ios::binary);
-        std::string bytes(TEST_READ_LIMIT, '\0');
-        in.read(bytes.data(), std::streamsize(bytes.size()));
-        if (in.bad() || (!in && !in.eof())) return path.string() + ": cannot be read";
-        bytes.resize(size_t(in.gcount()));
+        std::string bytes;
+        if (std::string why = read_test_file(path.string(), bytes); !why.empty()) return why;
         tests.emplace_back(path.string(), std::move(bytes));
     }
+    return "";
+}
+
+std::string read_test_file(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return path + ": cannot be opened";
+    bytes.assign(TEST_READ_LIMIT, '\0');
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    if (in.bad() || (!in && !in.eof())) return path + ": cannot be read";
+    bytes.resize(size_t(in.gcount()));
     return "";
 }
 

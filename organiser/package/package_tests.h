@@ -33,6 +33,11 @@ std::string answer_with_lf(const std::string& solver_answer);
 std::string make_package_test(const std::string& origin, const std::string& input, const test_bounds& bounds,
                               package_test& test);
 
+// A test file read as a validator reads it: a valid test is one line of at most 99
+// bytes, and the rules refuse a longer file at its first fault, within the first 4096
+// bytes, so that no more is read. Empty, or why it cannot be read.
+std::string read_test_file(const std::string& path, std::string& bytes);
+
 // The .in files of a directory in the order of their names, read whole: empty, or why
 // they cannot be.
 std::string read_test_directory(const std::string& dir, std::vector<std::pair<std::string, std::string>>& tests);

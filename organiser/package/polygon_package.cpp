@@ -80,8 +80,7 @@ std::string attribute(const std::string& name, const std::string& value) {
     return " " + name + "=\"" + html_escaped(value) + "\"";
 }
 
-std::string problem_xml(const task_description& task, const task_tests& tests, const polygon_statement& statement,
-                        uint64_t time_limit_ms) {
+std::string problem_xml(const task_description& task, const task_tests& tests, uint64_t time_limit_ms) {
     xml_writer x;
     x.text = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\n";
     x.text += "<!-- The derivative task, made by derivative-judge package. -->\n";
@@ -90,10 +89,10 @@ std::string problem_xml(const task_description& task, const task_tests& tests, c
     x.line("<name" + attribute("language", "english") + attribute("value", task.title) + "/>");
     x.close("names");
     x.open("statements");
-    if (!statement.html.empty())
+    if (!task.statement_html.empty())
         x.line("<statement charset=\"UTF-8\" language=\"english\"" + attribute("path", POLYGON_HTML) +
                " type=\"text/html\"/>");
-    if (!statement.pdf.empty())
+    if (!task.statement_pdf.empty())
         x.line("<statement language=\"english\"" + attribute("path", POLYGON_PDF) + " type=\"application/pdf\"/>");
     x.close("statements");
     x.open("judging input-file=\"\" output-file=\"\"");
@@ -163,13 +162,12 @@ std::string polygon_time_limit_ms(const std::string& seconds, uint64_t& ms) {
     return "";
 }
 
-std::string polygon_package(const task_description& task, const task_tests& tests, const polygon_statement& statement,
-                            package_files& files) {
+std::string polygon_package(const task_description& task, const task_tests& tests, package_files& files) {
     uint64_t ms = 0;
     const std::string seconds = task.time_limit.empty() ? std::string(CMS_DEFAULT_TIME_LIMIT) : task.time_limit;
     if (std::string why = polygon_time_limit_ms(seconds, ms); !why.empty()) return why;
     files.clear();
-    files.push_back({"problem.xml", problem_xml(task, tests, statement, ms), TEXT_MODE});
+    files.push_back({"problem.xml", problem_xml(task, tests, ms), TEXT_MODE});
     uint64_t number = 0;
     for (const auto* group : {&tests.samples, &tests.secret})
         for (const package_test& t : *group) {
@@ -182,8 +180,8 @@ std::string polygon_package(const task_description& task, const task_tests& test
     files.push_back({POLYGON_TESTLIB, text_of(testlib_header()), TEXT_MODE});
     files.push_back({"solutions/solver.cpp", text_of(solver_single_file()), TEXT_MODE});
     files.push_back({"solutions/double.cpp", text_of(double_solution_single_file()), TEXT_MODE});
-    if (!statement.pdf.empty()) files.push_back({POLYGON_PDF, statement.pdf, TEXT_MODE});
-    if (!statement.html.empty()) files.push_back({POLYGON_HTML, statement.html, TEXT_MODE});
+    if (!task.statement_pdf.empty()) files.push_back({POLYGON_PDF, task.statement_pdf, TEXT_MODE});
+    if (!task.statement_html.empty()) files.push_back({POLYGON_HTML, task.statement_html, TEXT_MODE});
     sort_by_path(files);
     return "";
 }

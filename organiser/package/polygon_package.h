@@ -43,13 +43,9 @@ std::string polygon_test_path(const std::string& pattern, uint64_t number);
 // whole millisecond: empty, or why it cannot be one (above POLYGON_TIME_LIMIT_MS_MAX).
 std::string polygon_time_limit_ms(const std::string& seconds, uint64_t& ms);
 
-struct polygon_statement {
-    std::string pdf, html;  // each empty when it was not made
-};
-
-// Every file of the package, in the order of their paths: empty, or why it cannot be
-// made (a time limit beyond what the format holds).
-std::string polygon_package(const task_description& task, const task_tests& tests, const polygon_statement& statement,
-                            package_files& files);
+// Every file of the package, in the order of their paths (the statement's PDF and
+// page where the task has them): empty, or why it cannot be made (a time limit beyond
+// what the format holds).
+std::string polygon_package(const task_description& task, const task_tests& tests, package_files& files);
 
 }  // namespace organiser

@@ -15,8 +15,10 @@ struct task_description {
     std::string name;             // a safe short name (task_text.h)
     std::string title;            // one line of UTF-8 text
     std::string time_limit;       // seconds, as decimal text; empty when not given
-    std::string statement;        // kattis: the whole of problem.en.tex; cms: a PDF, or empty
+    std::string statement;        // kattis: the whole of problem.en.tex
     std::string validator_flags;  // the bounds of the secret tests as flags, or empty
+    std::string statement_pdf;    // the statement as a PDF, or empty when none could be made
+    std::string statement_html;   // kattis, polygon: the statement as an HTML page, or empty
 };
 
 }  // namespace organiser

@@ -1,5 +1,6 @@
 #include "validate/validation.h"
 
+#include "failing_point_words.h"
 #include "in_process_run.h"
 #include "termination.h"
 
@@ -58,7 +59,10 @@ verdict run_by_the_solver(const std::string& bytes, const test_bounds& bounds) {
 
 std::string solver_report(const in_process_outcome& o) {
     const auto report = solver::run_error_report(o.error, o.where);
-    return std::string(report.data(), report.size() - 2);
+    std::string text(report.data(), report.size() - 2);
+    text += " (";
+    if (const std::string_view point = solver::words_at(o.where); !point.empty()) text.append(point).append(", ");
+    return text.append(solver::error_words(o.error)).append(")");
 }
 
 bool feed_validation(validation& v, std::string_view bytes) {

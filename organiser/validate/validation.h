@@ -37,8 +37,9 @@ verdict finish_validation(validation& v);
 
 verdict validate_test(std::string_view bytes, const test_bounds& bounds);
 
-// The solver's report of a run that ended in a run-time error, as it would write it,
-// without its CR LF.
+// The solver's report of a run that ended in a run-time error, as it would write it
+// without its CR LF, and its cause in words: "Runtime error 200 at 0002:003A. (x below
+// 1: no divisor candidate, division by zero)".
 std::string solver_report(const solver::in_process_outcome& o);
 
 }  // namespace organiser
