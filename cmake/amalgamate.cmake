@@ -7,8 +7,11 @@
 # LIST names a CMake file that sets SOURCES (the .cpp files, in the build's order) and
 # INCLUDE_DIRS (where a quoted include is looked for after the including file's own
 # directory), and may set KEEP_INCLUDES (quoted includes that stay as they are: a
-# header that the judging system supplies, such as testlib.h) and BANNER (the
-# generated file's opening comment, in place of the solver's). Each source is copied
+# header that the judging system supplies, such as testlib.h), BANNER (the generated
+# file's opening comment, in place of the solver's) and STRIP_COMMENT_LINES (every
+# line that is only a // comment left out, for a judging system's limit on the size of
+# a source; a file that holds a raw string literal is kept whole, since a line of the
+# literal may begin with //). Each source is copied
 # whole; each quoted include is replaced by the header's text at its first occurrence
 # and dropped after that, as `#pragma once` (which is dropped too) would have it. Angle-bracket includes stay as they are. A
 # header first included inside a preprocessor conditional is therefore only sound if
@@ -42,6 +45,10 @@ function(expand path)
   get_filename_component(file_name "${path}" NAME)
   file(READ "${path}" content)
   string(REGEX REPLACE "(^|\n)#pragma once[^\n]*\n" "\\1" content "${content}")
+  if(STRIP_COMMENT_LINES AND NOT content MATCHES "R\"")
+    string(REGEX REPLACE "^[ \t]*//[^\n]*\n" "" content "${content}")
+    string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" content "${content}")
+  endif()
   string(APPEND text "// ---- ${file_name} ----\n")
   while(TRUE)
     string(REGEX MATCH "(^|\n)#include \"([^\"]+)\"[^\n]*\n" line "${content}")

@@ -178,7 +178,7 @@ std::string polygon_package(const task_description& task, const task_tests& test
     files.push_back({POLYGON_CHECKER, text_of(checker_testlib_form()), TEXT_MODE});
     files.push_back({POLYGON_VALIDATOR, validator_source(task, tests), TEXT_MODE});
     files.push_back({POLYGON_TESTLIB, text_of(testlib_header()), TEXT_MODE});
-    files.push_back({"solutions/solver.cpp", text_of(solver_single_file()), TEXT_MODE});
+    files.push_back({"solutions/solver.cpp", text_of(solver_compact_single_file()), TEXT_MODE});
     files.push_back({"solutions/double.cpp", text_of(double_solution_single_file()), TEXT_MODE});
     if (!task.statement_pdf.empty()) files.push_back({POLYGON_PDF, task.statement_pdf, TEXT_MODE});
     if (!task.statement_html.empty()) files.push_back({POLYGON_HTML, task.statement_html, TEXT_MODE});
