@@ -17,7 +17,6 @@
 #include "command_line/command_line.h"
 #include "package/polygon_package.h"
 #include "package/task_text.h"
-#include "validate/validation.h"
 #include "verify/package_verify.h"
 
 #if DERIVATIVE_JUDGE_XML
@@ -271,10 +270,7 @@ verify_result verify_polygon(const package_files& files) {
             faults.push_back((in ? out_path : in_path) + ": missing; problem.xml counts " + std::to_string(count) + " tests");
             continue;
         }
-        const verdict v = validate_test(in->bytes, {});
-        if (!v.valid) faults.push_back(in_path + ": not valid: " + v.reason);
-        const std::string why = v.valid ? answer_fault(v.answer, out->bytes) : remade_answer_fault(in->bytes, out->bytes);
-        if (!why.empty()) faults.push_back(out_path + ": " + why);
+        check_test_and_answer(*in, *out, faults);
 
         const std::string input = scratch_file(scratch, "input", in->bytes);
         if (!validator.path.empty()) {
