@@ -37,11 +37,5 @@ foreach(set_name IN LISTS SETS)
 endforeach()
 string(APPEND text "}  // namespace\n\n${tables}}  // namespace organiser\n")
 
-# Rewritten only when the bytes change, so that nothing is rebuilt for nothing.
-if(EXISTS "${OUTPUT}")
-  file(READ "${OUTPUT}" old)
-  if(old STREQUAL text)
-    return()
-  endif()
-endif()
-file(WRITE "${OUTPUT}" "${text}")
+include("${CMAKE_CURRENT_LIST_DIR}/write_if_changed.cmake")
+write_if_changed("${OUTPUT}" "${text}")

@@ -21,6 +21,7 @@ function(add_single_file target output)
     OUTPUT "${output}"
     COMMAND ${CMAKE_COMMAND} "-DOUTPUT=${output}" "-DLIST=${list}" -P ${PROJECT_SOURCE_DIR}/cmake/amalgamate.cmake
     DEPENDS ${arg_SOURCES} ${arg_DEPENDS} "${list}" ${PROJECT_SOURCE_DIR}/cmake/amalgamate.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/write_if_changed.cmake
     COMMENT "${arg_COMMENT}"
     VERBATIM)
   add_custom_target(${target} DEPENDS "${output}")
