@@ -41,20 +41,25 @@ std::string cpp_string_literal(std::string_view bytes) {
     return literal + "\"";
 }
 
-std::string replaced_line(std::string text, std::string_view line, const std::string& by) {
+// Replaces the line in the text: false when the text does not hold it.
+bool replace_line(std::string& text, std::string_view line, const std::string& by) {
     const size_t at = text.find(line);
-    assert(at != std::string::npos && "validator_testlib_main.cpp holds the line");
-    return text.replace(at, line.size(), by);
+    if (at == std::string::npos) return false;
+    text.replace(at, line.size(), by);
+    return true;
 }
 
-std::string validator_source(const task_description& task, const task_tests& tests) {
+// Empty, with the validator's source holding the package's bounds and samples; else
+// why it cannot (a build whose validator_testlib_main.cpp lost the lines).
+std::string validator_source(const task_description& task, const task_tests& tests, std::string& text) {
     std::string samples = "const char* const PACKAGE_SAMPLES[] = {";
     for (const package_test& t : tests.samples) samples += cpp_string_literal(t.input) + ", ";
     samples += "nullptr};\n";
-    std::string text = text_of(validator_testlib_form());
-    text = replaced_line(std::move(text), BOUNDS_LINE,
-                         "const char* const PACKAGE_BOUNDS = " + cpp_string_literal(task.validator_flags) + ";\n");
-    return replaced_line(std::move(text), SAMPLES_LINE, samples);
+    text = text_of(validator_testlib_form());
+    const std::string bounds = "const char* const PACKAGE_BOUNDS = " + cpp_string_literal(task.validator_flags) + ";\n";
+    if (!replace_line(text, BOUNDS_LINE, bounds) || !replace_line(text, SAMPLES_LINE, samples))
+        return "this build's validator.cpp has no line for the package's bounds and samples";
+    return "";
 }
 
 struct xml_writer {
@@ -176,7 +181,9 @@ std::string polygon_package(const task_description& task, const task_tests& test
             files.push_back({polygon_test_path(POLYGON_ANSWER_PATTERN, number), t.answer, TEXT_MODE});
         }
     files.push_back({POLYGON_CHECKER, text_of(checker_testlib_form()), TEXT_MODE});
-    files.push_back({POLYGON_VALIDATOR, validator_source(task, tests), TEXT_MODE});
+    std::string validator;
+    if (std::string why = validator_source(task, tests, validator); !why.empty()) return why;
+    files.push_back({POLYGON_VALIDATOR, validator, TEXT_MODE});
     files.push_back({POLYGON_TESTLIB, text_of(testlib_header()), TEXT_MODE});
     files.push_back({"solutions/solver.cpp", text_of(solver_compact_single_file()), TEXT_MODE});
     files.push_back({"solutions/double.cpp", text_of(double_solution_single_file()), TEXT_MODE});
