@@ -45,4 +45,10 @@ std::string output_file(const std::string& path);
 judgement judge(std::istream& output, const std::string& output_name, const std::string& answer_path,
                 judging_rules rules = judging_rules::adapters);
 
+// The strict rule (token_match.h), with the adapters' faults: the answer file is
+// tested first as `judge` tests it, and an output accepted only when its tokens are
+// the answer's. A mismatch's message names the first token that differs:
+// "Wrogn output: token 2 is not the answer's".
+judgement judge_strict(std::istream& output, const std::string& output_name, const std::string& answer_path);
+
 }  // namespace checker

@@ -31,12 +31,15 @@ constexpr std::string_view SYNOPSIS = "checker-kattis input_file answer_file fee
 constexpr std::string_view DESCRIPTION = R"(
 Compares the first integer of the contestant's output, read from standard input,
 with the first integer of answer_file, exactly, as an output validator of the
-Kattis problem package format (and of DOMjudge). The input file is never opened;
-further arguments (validator flags) are ignored. The verdict's message replaces
+Kattis problem package format (and of DOMjudge). The input file is never opened.
+Of the further arguments (validator flags) only `strict` counts: with it, the
+output is accepted only when its tokens (the runs of bytes that are not white
+space) are the answer's, one for one and byte for byte, as for an organiser whose
+tools expect exact output; others are ignored. The verdict's message replaces
 feedback_dir/judgemessage.txt, one line of at most 2000 bytes.
 
 Exit status:
-  42  accepted: the first integers are equal
+  42  accepted: the first integers are equal (strict: the tokens are)
   43  wrong answer: they differ, or the output holds no integer or cannot be read
   1   judge error, with a message on standard error: fewer than three arguments;
       an answer file that cannot be opened or read, or holds no integer; a
@@ -63,8 +66,11 @@ int main(int argc, char** argv) {
     // A closed standard input is an output that cannot be read (and the answer file
     // would take its place).
     std::istream closed(nullptr);
-    const checker::judgement j =
-        checker::judge(checker::standard_input_is_open() ? std::cin : closed, "standard input", argv[2]);
+    bool strict = false;
+    for (int k = 4; k < argc; ++k) strict = strict || std::string_view(argv[k]) == "strict";
+    std::istream& output = checker::standard_input_is_open() ? std::cin : closed;
+    const checker::judgement j = strict ? checker::judge_strict(output, "standard input", argv[2])
+                                        : checker::judge(output, "standard input", argv[2]);
     if (j.result == checker::outcome::judge_error) return judge_error(j.message);
 
     // "dir" and "dir/" name the same file.

@@ -54,10 +54,12 @@ constexpr bool words_in_order() {
 }
 static_assert(words_in_order(), "FAILING_POINT_WORDS lists the failing points in their order, none without words");
 
+constexpr bool same_location(code_location a, code_location b) { return a.segment == b.segment && a.offset == b.offset; }
+
 constexpr bool locations_distinct() {
     for (int a = 0; a < FAILING_POINT_COUNT; ++a)
         for (int b = a + 1; b < FAILING_POINT_COUNT; ++b)
-            if (LOCATIONS[a] == LOCATIONS[b]) return false;
+            if (same_location(LOCATIONS[a], LOCATIONS[b])) return false;
     return true;
 }
 static_assert(locations_distinct(), "a report's location names one failing point, and so one cause");
@@ -65,7 +67,7 @@ static_assert(locations_distinct(), "a report's location names one failing point
 // The words of the failing point at `where`, or empty when no point has that location.
 constexpr std::string_view words_at(code_location where) {
     for (int k = 0; k < FAILING_POINT_COUNT; ++k)
-        if (LOCATIONS[k] == where) return FAILING_POINT_WORDS[k].words;
+        if (same_location(LOCATIONS[k], where)) return FAILING_POINT_WORDS[k].words;
     return {};
 }
 

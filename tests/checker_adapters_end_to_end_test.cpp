@@ -107,6 +107,48 @@ TEST_F(KattisEndToEnd, Different) {
                                    "...[101 digits] at digit 101: ...7777777777[6] vs ...7777777777[7]\n");
 }
 
+// The flag strict: the output's tokens must be the answer's, white space aside; the
+// answer in the exponent form is matched by its own text only. The answer's faults
+// stay judge errors; other flags change nothing.
+TEST_F(KattisEndToEnd, TheStrictFlag) {
+    const std::string huge = "-9.15556748942539625E+0038\n";
+    const struct {
+        std::string output, answer;
+        int status;
+        std::string message;
+    } cases[] = {
+        {" 80\n", " 80\n", 42, "Correct solution"},
+        {"80", " 80\r\n", 42, "Correct solution"},
+        {"\n\t80  \n\n", "80\n", 42, "Correct solution"},
+        {huge, huge, 42, "Correct solution"},
+        {"-9.15556748942539625E+0038", huge, 42, "Correct solution"},
+        {"-9\n", huge, 43, "Wrogn output: token 1 is not the answer's"},
+        {"-9.15556748942539625e+0038\n", huge, 43, "Wrogn output: token 1 is not the answer's"},
+        {"80 x\n", "80\n", 43, "Wrogn output: token 2 is not the answer's"},
+        {"80x\n", "80\n", 43, "Wrogn output: token 1 is not the answer's"},
+        {"8\n", "80\n", 43, "Wrogn output: token 1 is not the answer's"},
+        {"+80\n", "80\n", 43, "Wrogn output: token 1 is not the answer's"},
+        {"", "80\n", 43, "Wrogn output: token 1 is not the answer's"},
+        {"81\n", "80\n", 43, "Wrogn output: token 1 is not the answer's"},
+    };
+    for (const auto& c : cases) {
+        run_options o;
+        o.input_bytes = c.output;
+        feedback = directory("feedback");
+        std::remove((feedback + "/judgemessage.txt").c_str());
+        const run_result r = run(CHECKER_KATTIS_PATH, {missing(), file("ans", c.answer), feedback, "x", "strict"}, o);
+        EXPECT_EQ(r.exit_status, c.status) << c.output;
+        EXPECT_EQ(judge_message(), c.message + "\n") << c.output;
+    }
+    run_options o;
+    o.input_bytes = "80";
+    const run_result no_integer = run(CHECKER_KATTIS_PATH, {missing(), file("ans", "x y\n"), feedback, "strict"}, o);
+    EXPECT_EQ(no_integer.exit_status, 1);
+    EXPECT_EQ(no_integer.errors, text_stream("No integer in solution file " + dir + "/ans\n"));
+    o.input_bytes = "80 x";
+    EXPECT_EQ(run(CHECKER_KATTIS_PATH, {missing(), file("ans", "80\n"), feedback, "stricter"}, o).exit_status, 42);
+}
+
 TEST_F(KattisEndToEnd, NoIntegerInTheOutputIsAWrongAnswer) {
     for (const std::string output : {"", "   \n", "abc", "- 5", REPORT.c_str()}) {
         const run_result r = kattis(output, "80");

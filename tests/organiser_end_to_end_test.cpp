@@ -171,10 +171,21 @@ TEST_F(GenerateEndToEnd, NothingOfTheOrganisersIsOverwritten) {
 }
 
 TEST_F(GenerateEndToEnd, BoundsTheClassesCannotMeet) {
-    // A class the bounds leave empty is named, the others are written: status 0.
+    // A class the bounds leave empty is named; the fewer tests are written only with
+    // --allow-fewer: status 1 and nothing written without it, 0 with it.
     const std::string integer = dir + "/integer";
-    const run_result r = generate({"--seed", "3", "--count", "13", "--integer", "--max-candidates", "3000000",
-                                   "--crlf", "--out", integer});
+    const std::vector<std::string> args = {"--seed", "3", "--count", "13", "--integer", "--max-candidates", "3000000",
+                                           "--crlf", "--out", integer};
+    const run_result short_set = generate(args);
+    EXPECT_EQ(short_set.exit_status, 1);
+    EXPECT_EQ(short_set.errors,
+              text_stream("derivative-judge generate: tolerance: 0 of 1 tests: --integer leaves x no fraction\n"
+                          "derivative-judge generate: only 12 of the 13 tests within the bounds; nothing written "
+                          "(--allow-fewer writes them)\n"));
+    EXPECT_FALSE(fs::exists(integer));
+    std::vector<std::string> fewer = args;
+    fewer.push_back("--allow-fewer");
+    const run_result r = generate(fewer);
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.errors,
               text_stream("derivative-judge generate: tolerance: 0 of 1 tests: --integer leaves x no fraction\n"));

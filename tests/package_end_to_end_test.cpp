@@ -1,7 +1,8 @@
-// derivative-judge package, verify and path as processes: the packages as a judging
-// system unpacks them (unzip, the modes it records), what they ship run as the system
-// runs it, verify on them whole and with one fault each, the judge's own compiler on
-// the shipped sources, and every refusal with nothing left behind.
+// derivative-judge package, verify, check, list and path as processes: the packages as
+// a judging system unpacks them (unzip, the modes it records), what they ship run as
+// the system runs it, verify on them whole and with one fault each, the judge's own
+// compiler on the shipped sources, every refusal with nothing left behind, and the
+// report of a set of tests as text and as JSON.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "check/check_json.h"
+#include "check/literal_search.h"
+#include "check/time_limit.h"
 #include "package/cms_package.h"
 #include "emulator.h"
 #include "package/kattis_package.h"
@@ -94,6 +98,14 @@ protected:
         args.insert(args.end(), SMALL_SET.begin(), SMALL_SET.end());
         return package(args);
     }
+    // The small set of tests, generated into a directory.
+    std::string generated_set() {
+        const std::string set = dir + "/set";
+        std::vector<std::string> args = {"generate", "--out", set};
+        args.insert(args.end(), SMALL_SET.begin(), SMALL_SET.end());
+        EXPECT_EQ(judge(args).exit_status, 0);
+        return set;
+    }
     // A program of the build machine (unzip, sh, a shipped program) with its
     // arguments, standard input from a file.
     static run_result host(const std::string& program, std::vector<std::string> args,
@@ -129,20 +141,17 @@ protected:
     static run_result verify(const std::string& path) { return judge({"verify", path}); }
 };
 
-// The shipped sources: every .cpp (but the Windows siblings) and .h of the solver
-// with the project's version header, and the double solution.
+// The shipped sources: the solver as one file, and the double solution.
 std::set<std::string> shipped_sources() {
-    std::set<std::string> names{"submissions/accepted/solver/project_version.h"};
-    // The program as a Linux judge compiles it: every source but the Windows siblings
-    // of the platform's parts.
-    for (const auto& e : fs::directory_iterator(SOLVER_SOURCE_DIR)) {
-        const std::string ext = e.path().extension().string(), name = e.path().filename().string();
-        if ((ext == ".cpp" && !name.ends_with("_windows.cpp")) || ext == ".h")
-            names.insert("submissions/accepted/solver/" + name);
-    }
-    names.insert("submissions/wrong_answer/double/double_solution.cpp");
-    names.insert("submissions/wrong_answer/double/double_solution.h");
-    return names;
+    return {"submissions/accepted/solver.cpp", "submissions/wrong_answer/double/double_solution.cpp",
+            "submissions/wrong_answer/double/double_solution.h"};
+}
+
+// The code limit that problem.yaml declares for the shipped solver: none when the
+// judging tools' default of 128 KiB holds it.
+std::string code_limit_lines(const std::string& solver_cpp) {
+    const size_t kib = (solver_cpp.size() + 1023) / 1024;
+    return kib > 128 ? "limits:\n  code: " + std::to_string(kib) + "\n" : "";
 }
 
 TEST_F(PackageEndToEnd, KattisZipAsTheJudgingSystemUnpacksAndRunsIt) {
@@ -151,33 +160,57 @@ TEST_F(PackageEndToEnd, KattisZipAsTheJudgingSystemUnpacksAndRunsIt) {
     const std::string zip = dir + "/derivative.zip";
     const run_result made = small_package({"--format", "kattis", "--time-limit", "2", "--out", zip});
     ASSERT_EQ(made.exit_status, 0) << made.errors;
-    EXPECT_EQ(made.output, zip + ": a Kattis problem package (zip) with 1 sample and 13 tests\n");
+    EXPECT_EQ(made.output, zip + ": a Kattis problem package (zip) with 1 sample and 12 tests\n");
 
     std::map<std::string, std::string> modes;
     const auto files = unzipped(zip, modes);
     std::set<std::string> expected = shipped_sources();
     if (organiser::statement_pdf_supported()) expected.insert("problem_statement/problem.pdf");
     for (const char* name : {"problem.yaml", ".timelimit", "problem_statement/problem.en.tex",
-                             "problem_statement/problem.html", "data/sample/001.in",
-                             "data/sample/001.ans", "data/secret/testdata.yaml", "input_validators/derivative/run",
-                             "output_validators/derivative/run"})
+                             "problem_statement/problem.html", "data/sample/001.in", "data/sample/001.ans",
+                             "data/secret/testdata.yaml", "input_validators/derivative/run",
+                             "input_validators/derivative/build", "output_validators/derivative/run",
+                             "output_validators/derivative/build"})
         expected.insert(name);
-    for (int k = 1; k <= 13; ++k)
-        for (const char* ext : {".in", ".ans"})
-            expected.insert("data/secret/0" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ext);
+    // The generator's tests under their own names, but for its first, the bundled
+    // sample, which the samples already hold.
+    const std::string set_dir = dir + "/set";
+    ASSERT_EQ(judge({"generate", "--seed", "1", "--count", "13", "--max-candidates", "5000000", "--out", set_dir})
+                  .exit_status,
+              0);
+    for (const auto& [name, bytes] : tree(set_dir))
+        if (bytes != "12 3\n")
+            for (const char* ext : {".in", ".ans"})
+                expected.insert("data/secret/" + name.substr(0, name.size() - 3) + ext);
     std::set<std::string> names;
     for (const auto& [name, bytes] : files) names.insert(name);
     EXPECT_EQ(names, expected);
-    for (const auto& [name, mode] : modes)
-        EXPECT_EQ(mode, name.ends_with("/run") ? "-rwxr-xr-x" : "-rw-r--r--") << name;
+    EXPECT_EQ(made.errors, "derivative-judge package: generated 001-sample.in: a sample's input, left out of the "
+                           "secret tests (--sample-in-secret keeps it)\n");
+    // Every directory has its entry, for DOMjudge, which takes a submission of several
+    // files only from one.
+    std::set<std::string> directories;
+    for (const std::string& name : names)
+        for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
+            directories.insert(name.substr(0, slash + 1));
+    for (const std::string& d : directories) EXPECT_EQ(modes[d], "drwxr-xr-x") << d;
+    for (const auto& [name, mode] : modes) {
+        if (name.ends_with("/")) continue;
+        EXPECT_EQ(mode, name.ends_with("/run") || name.ends_with("/build") ? "-rwxr-xr-x" : "-rw-r--r--") << name;
+    }
 
+    // The time limit in .timelimit only: problemtools refuses limits.time_limit in the
+    // legacy format.
     EXPECT_EQ(files.at("problem.yaml"),
-              "# The derivative task, made by derivative-judge package.\nname: \"Derivative\"\nvalidation: custom\n"
-              "limits:\n  time_limit: 2\n");
+              "# The derivative task, made by derivative-judge package.\nname: \"Derivative\"\n"
+              "uuid: ce4fdb61-a78f-54a0-99b3-be68404cb3ad\nvalidation: custom\n" +
+                  code_limit_lines(files.at("submissions/accepted/solver.cpp")));
     EXPECT_EQ(files.at(".timelimit"), "2\n");
     EXPECT_EQ(files.at("data/secret/testdata.yaml"), "input_validator_flags: \"" + SMALL_SET_FLAGS + "\"\n");
     EXPECT_EQ(files.at("data/sample/001.in"), "12 3\n");
     EXPECT_EQ(files.at("problem_statement/problem.en.tex").rfind("\\problemname{Derivative}\n", 0), 0u);
+    EXPECT_NE(files.at("problem_statement/problem.html").find("<h1>Derivative</h1>"), std::string::npos);
+    EXPECT_EQ(files.at("input_validators/derivative/build"), organiser::PREBUILT_BUILD_SCRIPT);
 
     // What a judging system does with it: the validator with the group's flags on every
     // input, the output validator on every answer, which the solver program reproduces.
@@ -200,7 +233,7 @@ TEST_F(PackageEndToEnd, KattisZipAsTheJudgingSystemUnpacksAndRunsIt) {
 
     const run_result verified = verify(zip);
     EXPECT_EQ(verified.exit_status, 0) << verified.output;
-    EXPECT_EQ(verified.output, zip + ": verified, a Kattis problem package with 1 sample and 13 secret tests: every "
+    EXPECT_EQ(verified.output, zip + ": verified, a Kattis problem package with 1 sample and 12 secret tests: every "
                                      "answer remade, every input valid, the output validator accepts every answer "
                                      "and refuses it changed\n");
 }
@@ -227,12 +260,12 @@ TEST_F(PackageEndToEnd, VerifyFindsEachFaultAlone) {
         package_files files;
         std::string line;  // the start of the one line
     } cases[] = {
-        {"an answer changed", edit("data/secret/002.ans", [](package_file& f) { f.bytes.insert(0, "1"); }),
-         "data/secret/002.ans: holds '1"},
+        {"an answer changed", edit("data/secret/002-small.ans", [](package_file& f) { f.bytes.insert(0, "1"); }),
+         "data/secret/002-small.ans: holds '1"},
         {"a run file without its mode", edit("input_validators/derivative/run", [](package_file& f) { f.mode = 0644; }),
          "input_validators/derivative/run: mode 0644, not executable"},
-        {"a CR in data/", edit("data/secret/003.ans", [](package_file& f) { f.bytes.insert(f.bytes.size() - 1, "\r"); }),
-         "data/secret/003.ans: a CR byte at offset"},
+        {"a CR in data/", edit("data/secret/003-double.ans", [](package_file& f) { f.bytes.insert(f.bytes.size() - 1, "\r"); }),
+         "data/secret/003-double.ans: a CR byte at offset"},
         {"a dynamically linked program",
          edit("input_validators/derivative/run", [&](package_file& f) { f.bytes = dynamic_validator; }),
          "input_validators/derivative/run: not a statically linked program: needs the "},
@@ -241,10 +274,10 @@ TEST_F(PackageEndToEnd, VerifyFindsEachFaultAlone) {
         {"a test without its answer",
          [&] {
              package_files files = sound;
-             std::erase_if(files, [](const package_file& f) { return f.path == "data/secret/004.ans"; });
+             std::erase_if(files, [](const package_file& f) { return f.path == "data/secret/004-prime.ans"; });
              return files;
          }(),
-         "data/secret/004.in: no .ans beside it"},
+         "data/secret/004-prime.in: no .ans beside it"},
     };
     int k = 0;
     for (const auto& c : cases) {
@@ -270,10 +303,13 @@ TEST_F(PackageEndToEnd, VerifyOfPackagesOfThisBuildsPrograms) {
         ASSERT_EQ(organiser::make_package_test(input, input, {}, t), "");
         (tests.samples.empty() ? tests.samples : tests.secret).push_back(t);
     }
-    const package_files kattis = organiser::kattis_package({"derivative", "Derivative", "", "\\problemname{D}\n", "", "", ""}, tests,
-                                                          {file_bytes(VALIDATOR_PATH), file_bytes(CHECKER_KATTIS_PATH)});
-    const package_files cms =
-        organiser::cms_package({"derivative", "Derivative", "", "", "", "", ""}, tests, file_bytes(CHECKER_CMS_PATH));
+    organiser::task_description task;
+    task.name = "derivative";
+    task.title = "Derivative";
+    const package_files cms = organiser::cms_package(task, tests, file_bytes(CHECKER_CMS_PATH));
+    task.statement = "\\problemname{D}\n";
+    const package_files kattis =
+        organiser::kattis_package(task, tests, {file_bytes(VALIDATOR_PATH), file_bytes(CHECKER_KATTIS_PATH)});
     const struct {
         std::string path;
         const package_files& files;
@@ -309,32 +345,39 @@ TEST_F(PackageEndToEnd, CmsTaskFromADirectoryOfTests) {
                                      "--title", "D\xC3\xA9riv\xC3\xA9" "e \"x\" \\ y", "--time-limit", "2.50",
                                      "--statement", pdf, "--out", task});
     ASSERT_EQ(made.exit_status, 0) << made.errors;
-    EXPECT_EQ(made.output, task + ": a CMS task with 2 samples and 13 tests\n");
+    // The directory's tests in the order of their names, but those that repeat a
+    // sample (the generator's first test is 12 3).
+    std::vector<std::string> secret;
+    for (const auto& e : fs::directory_iterator(tests)) secret.push_back(e.path().string());
+    std::sort(secret.begin(), secret.end());
+    std::erase_if(secret, [](const std::string& path) { return file_bytes(path) == "12 3\n" || file_bytes(path) == "6 1\n"; });
+    const size_t n = secret.size() + 2;
+    EXPECT_EQ(made.output, task + ": a CMS task with 2 samples and " + std::to_string(secret.size()) + " tests\n");
 
     const auto files = tree(task);
     std::set<std::string> names, expected{"task.yaml", "check/checker", "statement/statement.pdf"};
-    for (int k = 0; k < 15; ++k) {
+    for (size_t k = 0; k < n; ++k) {
         expected.insert("input/input" + std::to_string(k) + ".txt");
         expected.insert("output/output" + std::to_string(k) + ".txt");
     }
     for (const auto& [name, bytes] : files) names.insert(name);
     EXPECT_EQ(names, expected);
+    // The samples public, in a group of their own worth 0 points.
     EXPECT_EQ(files.at("task.yaml"),
               "# The derivative task, made by derivative-judge package.\nname: \"deriv_1\"\n"
-              "title: \"D\xC3\xA9riv\xC3\xA9" "e \\\"x\\\" \\\\ y\"\ntime_limit: 2.5\nmemory_limit: 256\nn_input: 15\n"
-              "infile: \"\"\noutfile: \"\"\npublic_testcases: \"0, 1\"\ntoken_mode: disabled\nscore_mode: max\n"
-              "primary_language: \"en\"\n");
+              "title: \"D\xC3\xA9riv\xC3\xA9" "e \\\"x\\\" \\\\ y\"\ntime_limit: 2.5\nmemory_limit: 256\nn_input: " +
+                  std::to_string(n) +
+                  "\ninfile: \"\"\noutfile: \"\"\npublic_testcases: \"0, 1\"\nscore_type: GroupMin\n"
+                  "score_type_parameters: [[0, \"^(000|001)$\"], [100, \"^(?!(000|001)$)\"]]\n"
+                  "token_mode: disabled\nscore_mode: max\nprimary_language: \"en\"\n");
     EXPECT_EQ(fs::status(task + "/check/checker").permissions(), fs::perms(0755));
     EXPECT_EQ(files.at("input/input1.txt"), "6 1\n");
     EXPECT_EQ(files.at("statement/statement.pdf"), file_bytes(pdf));
-    std::vector<std::string> sorted_tests;
-    for (const auto& e : fs::directory_iterator(tests)) sorted_tests.push_back(e.path().string());
-    std::sort(sorted_tests.begin(), sorted_tests.end());
-    for (size_t k = 0; k < 15; ++k) {
+    for (size_t k = 0; k < n; ++k) {
         const std::string input = files.at("input/input" + std::to_string(k) + ".txt");
         const std::string output = files.at("output/output" + std::to_string(k) + ".txt");
         if (k >= 2) {
-            EXPECT_EQ(input, file_bytes(sorted_tests[k - 2])) << k;
+            EXPECT_EQ(input, file_bytes(secret[k - 2])) << k;
         }
         EXPECT_EQ(output, lf_answer(input)) << k;
     }
@@ -345,7 +388,8 @@ TEST_F(PackageEndToEnd, CmsTaskFromADirectoryOfTests) {
     EXPECT_EQ(checked.output, "1.0\n");
     const run_result verified = verify(task);
     EXPECT_EQ(verified.exit_status, 0) << verified.output;
-    EXPECT_EQ(verified.output, task + ": verified, a CMS task (italy_yaml) with 15 tests: every answer remade, every "
+    EXPECT_EQ(verified.output, task + ": verified, a CMS task (italy_yaml) with " + std::to_string(n) +
+                                   " tests: every answer remade, every "
                                       "input valid, the checker accepts every answer and refuses it changed\n");
     std::ofstream(out5, std::ios::app) << "7\n";  // a second line changes no verdict, but the bytes
     const run_result broken = verify(task);
@@ -433,6 +477,85 @@ TEST_F(PackageEndToEnd, StatementAsPdfAndHtml) {
     }
 }
 
+// --time-limit auto and --memory-limit, where each format's tools read them: the
+// legacy Kattis package's .timelimit and problem.yaml's limits.memory, the 2025-09
+// package's limits.time_limit and limits.memory, CMS's time_limit and memory_limit;
+// the chosen limit said on standard error.
+TEST_F(PackageEndToEnd, TimeAndMemoryLimitsInEveryFormat) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    SKIP_UNDER_EMULATION("--time-limit auto runs the solver program");
+    struct limit_case {
+        const char* format;
+        const char* out;
+        const char* file;                       // where the limits are
+        std::vector<std::string> time, memory;  // the lines that hold them: text before and after the value
+    };
+    const limit_case cases[] = {
+        {"kattis", "legacy", "problem.yaml", {}, {"limits:\n  memory: 512\n"}},
+        {"kattis-2025-09", "v2025", "problem.yaml", {"limits:\n  time_limit: ", "\n  memory: 512\n"}, {}},
+        {"cms", "cms", "task.yaml", {"\ntime_limit: ", "\nmemory_limit: 512\n"}, {}},
+    };
+    for (const limit_case& c : cases) {
+        const std::string out = dir + "/" + c.out;
+        const run_result made =
+            small_package({"--format", c.format, "--time-limit", "auto", "--memory-limit", "512", "--out", out});
+        ASSERT_EQ(made.exit_status, 0) << made.errors;
+        // "... --time-limit auto: N s, from the slowest test of a plain literal search, NAME (...)"
+        const std::string said = "derivative-judge package: --time-limit auto: ";
+        const size_t at = made.errors.find(said);
+        ASSERT_NE(at, std::string::npos) << made.errors;
+        const std::string seconds = made.errors.substr(at + said.size(), made.errors.find(' ', at + said.size()) - at - said.size());
+        EXPECT_GE(std::stoll(seconds), 1) << made.errors;
+        EXPECT_NE(made.errors.find("from the slowest test of a plain literal search, ", at), std::string::npos);
+        const std::string yaml = file_bytes(out + "/" + c.file);
+        if (std::string(c.format) == "kattis") {
+            EXPECT_EQ(file_bytes(out + "/.timelimit"), seconds + "\n");
+            EXPECT_NE(yaml.find(c.memory[0]), std::string::npos) << yaml;
+        } else {
+            EXPECT_NE(yaml.find(c.time[0] + seconds + c.time[1]), std::string::npos) << yaml;
+        }
+        if (SOLVER_TEST_EMULATED || std::string(c.format) == "kattis-2025-09") continue;  // verify reads the others
+        const run_result verified = verify(out);
+        EXPECT_EQ(verified.exit_status, 0) << verified.output;
+    }
+    for (const char* bad : {"0", "-1", "1.5", "x", "1048577"}) {
+        const run_result r = package({"--format", "cms", "--seed", "1", "--memory-limit", bad, "--out", dir + "/bad"});
+        EXPECT_EQ(r.exit_status, 2) << bad;
+        EXPECT_NE(r.errors.find("--memory-limit takes a whole number of MiB"), std::string::npos) << r.errors;
+    }
+    EXPECT_EQ(package({"--format", "cms", "--seed", "1", "--time-limit", "automatic", "--out", dir + "/bad"}).exit_status, 2);
+}
+
+// list: every entry of a zip and of a directory with its mode and size, without unzip.
+TEST_F(PackageEndToEnd, ListShowsEntriesWithModes) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    SKIP_WITHOUT_ZIP();
+    const std::string zip = dir + "/listed.zip", task = dir + "/task";
+    ASSERT_EQ(small_package({"--format", "kattis", "--out", zip}).exit_status, 0);
+    ASSERT_EQ(small_package({"--format", "cms", "--out", task}).exit_status, 0);
+    for (const std::string& path : {zip, task}) {
+        package_files files;
+        package_form form;
+        ASSERT_EQ(organiser::read_package(path, files, form), "");
+        const run_result r = judge({"list", path});
+        EXPECT_EQ(r.exit_status, 0) << r.errors;
+        const std::vector<std::string> lines = lines_of(r.output);
+        for (const package_file& f : files) {
+            const std::string mode = f.mode == 0755 ? "0755  -rwxr-xr-x" : "0644  -rw-r--r--";
+            const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+                return l.ends_with("  " + f.path);
+            });
+            ASSERT_NE(line, lines.end()) << f.path;
+            EXPECT_EQ(line->rfind(mode, 0), 0u) << *line;
+            EXPECT_NE(line->find(" " + std::to_string(f.bytes.size()) + "  "), std::string::npos) << *line;
+        }
+        EXPECT_EQ(lines.back().rfind(std::to_string(files.size()) + " files, ", 0), 0u) << lines.back();
+    }
+    EXPECT_NE(judge({"list", zip}).output.find("directory                     data/secret/\n"), std::string::npos);
+    EXPECT_EQ(judge({"list", dir + "/none"}).exit_status, 1);
+    EXPECT_EQ(judge({"list"}).exit_status, 2);
+}
+
 TEST_F(PackageEndToEnd, AnInvalidTestStopsItAndNothingIsLeft) {
     SKIP_WITHOUT_STATIC_PROGRAMS();
     const std::string tests = dir + "/tests";
@@ -466,8 +589,14 @@ TEST_F(PackageEndToEnd, AnInvalidTestStopsItAndNothingIsLeft) {
 TEST_F(PackageEndToEnd, ABadCommandLine) {
     const std::string out = dir + "/out";
     const std::vector<std::vector<std::string>> bad = {
-        {"--seed", "1", "--out", out},
         {"--format", "zip", "--seed", "1", "--out", out},
+        {"--seed", "1", "--out", dir + "/Derivative"},
+        {"--seed", "1", "--out", dir + "/derivative-1.zip"},
+        {"--seed", "1", "--license", "cc by", "--out", out},
+        {"--seed", "1", "--license", "gpl", "--author", "A", "--out", out},
+        {"--seed", "1", "--author", "two\nlines", "--out", out},
+        {"--format", "cms", "--seed", "1", "--strict-output", "--out", out},
+        {"--format", "cms", "--seed", "1", "--license", "cc0", "--out", out},
         {"--format", "cms", "--seed", "1"},
         {"--format", "cms", "--out", out},
         {"--format", "cms", "--seed", "1", "--tests", dir, "--out", out},
@@ -498,7 +627,8 @@ TEST_F(PackageEndToEnd, ABadCommandLine) {
     EXPECT_TRUE(fs::is_empty(dir));
     const run_result help = package({"--help"});
     EXPECT_EQ(help.exit_status, 0);
-    EXPECT_NE(help.output.find("--format kattis|cms"), std::string::npos);
+    EXPECT_NE(help.output.find("--format kattis|kattis-2025-09|cms"), std::string::npos);
+    EXPECT_EQ(help.output.find("--crlf"), std::string::npos);  // which package refuses
     for (const char* verb : {"verify", "path"}) {
         EXPECT_EQ(judge({verb}).exit_status, 2) << verb;
         EXPECT_EQ(judge({verb, "--help"}).exit_status, 0) << verb;
@@ -533,19 +663,22 @@ TEST_F(PackageEndToEnd, PathOfEachProgram) {
     EXPECT_TRUE(fs::is_empty(dir));
 }
 
-// problemtools compiles a C++ directory submission with exactly this command: the
-// accepted one must reproduce every answer, and the set must fail the double one.
+// The submissions compiled as DOMjudge compiles them (the accepted one is a single
+// file, a directory submission is every file of it): the accepted one must reproduce
+// every answer, and the set must fail the double one.
 TEST_F(PackageEndToEnd, TheJudgesCompilerOnTheShippedSources) {
     SKIP_WITHOUT_STATIC_PROGRAMS();
     SKIP_UNDER_EMULATION("the build machine's compiler checks the same sources in the native builds");
     const std::string out = dir + "/derivative";
     ASSERT_EQ(small_package({"--format", "kattis", "--out", out}).exit_status, 0);
-    const std::string compile = "g++ -g -O2 -std=gnu++23 -static -o solver *.cpp";
-    for (const char* submission : {"accepted/solver", "wrong_answer/double"}) {
-        const run_result r = host("/bin/sh", {"-c", "cd '" + out + "/submissions/" + submission + "' && " + compile});
+    const std::string compile = "g++ -x c++ -Wall -O2 -static -pipe -o solver ";
+    for (const auto& [submission, files] : {std::pair<std::string, std::string>{"accepted", "solver.cpp"},
+                                            {"wrong_answer/double", "*.cpp"}}) {
+        const run_result r =
+            host("/bin/sh", {"-c", "cd '" + out + "/submissions/" + submission + "' && " + compile + files});
         ASSERT_EQ(r.exit_status, 0) << submission << ":\n" << r.errors;
     }
-    const std::string accepted = out + "/submissions/accepted/solver/solver";
+    const std::string accepted = out + "/submissions/accepted/solver";
     const std::string wrong = out + "/submissions/wrong_answer/double/solver";
     fs::create_directory(dir + "/feedback");
     int failed = 0;
@@ -561,6 +694,135 @@ TEST_F(PackageEndToEnd, TheJudgesCompilerOnTheShippedSources) {
         failed += judged.exit_status == 43;
     }
     EXPECT_GT(failed, 0) << "the double solution passes every test";
+}
+
+// derivative-judge check: a generated set and hand-made broken tests reported line by
+// line with their causes, the summary of the bounds, the exit status, and the JSON
+// read back into the same report.
+
+// Hand-made tests, each broken in its own way, and the cause that its line must give.
+struct broken_test {
+    const char* name;
+    const char* bytes;
+    const char* cause;
+};
+const broken_test BROKEN[] = {
+    {"below-one.in", "0.5 1\n",
+     "invalid: the solver ends with Runtime error 200 at 0002:003A. (x below 1: no divisor candidate, division by "
+     "zero)"},
+    {"negative.in", "-4 1\n",
+     "invalid: the solver ends with Runtime error 207 at 0002:0022. (x negative: no square root, invalid "
+     "floating-point operation)"},
+    {"two-blanks.in", "12  3\n", "invalid: line 1, column 4: two blanks between x and n"},
+    {"junk.in", "\x01\xFF junk\n", "invalid: line 1, column 1: x begins with the byte 01h"},
+    {"empty.in", "", "invalid: "},
+    {"too-heavy.in", "1152920679436255616 1\n", "invalid: the test's searches pass more than --max-candidates 5000000"},
+};
+
+TEST_F(PackageEndToEnd, CheckAGeneratedSetAndBrokenTests) {
+    const std::string set = generated_set();
+    const run_result clean = judge({"check", "--max-candidates", "5000000", set});
+    EXPECT_EQ(clean.exit_status, 0) << clean.output << clean.errors;
+    EXPECT_NE(clean.output.find("\n13 tests, 13 valid, 0 invalid\n"), std::string::npos) << clean.output;
+
+    std::vector<std::string> args = {"check", "--max-candidates", "5000000", "--n-max", "2147483647", set};
+    for (const broken_test& b : BROKEN) args.push_back(file(b.name, b.bytes));
+    const run_result r = judge(args);
+    EXPECT_EQ(r.exit_status, 1) << r.errors;
+    EXPECT_EQ(r.errors, "");
+    const std::vector<std::string> lines = lines_of(r.output);
+    ASSERT_GT(lines.size(), 1 + 13 + std::size(BROKEN));
+    EXPECT_EQ(lines[0].rfind("test ", 0), 0u) << lines[0];
+    for (size_t k = 0; k < 13; ++k) {
+        EXPECT_EQ(lines[1 + k].rfind(set + "/", 0), 0u) << lines[1 + k];
+        EXPECT_TRUE(lines[1 + k].ends_with("  valid")) << lines[1 + k];
+    }
+    EXPECT_NE(lines[1].find("  12  "), std::string::npos) << lines[1];  // 001-sample: 12 3, answer 80
+    EXPECT_NE(lines[1].find("  80  "), std::string::npos) << lines[1];
+    for (size_t k = 0; k < std::size(BROKEN); ++k) {
+        const std::string& line = lines[1 + 13 + k];
+        EXPECT_EQ(line.rfind(dir + "/" + BROKEN[k].name, 0), 0u) << line;
+        EXPECT_NE(line.find(BROKEN[k].cause), std::string::npos) << line;
+    }
+    const std::string& out = r.output;
+    for (const char* expected :
+         {"Bounds, over the 13 valid tests", "  n           seen ", "allowed - .. 2147483647; the greatest allowed is never reached",
+          "  candidates  seen 0 .. ", "allowed - .. 5000000", "Classes present: sample 1, small 1,",
+          "A plain literal search: ", "\n19 tests, 13 valid, 6 invalid\n"})
+        EXPECT_NE(out.find(expected), std::string::npos) << expected << " in\n" << out;
+    EXPECT_EQ(out.find("Classes absent"), std::string::npos) << out;  // the set has every class
+
+    // A path that cannot be read is named, and the others are still checked.
+    const run_result missing = judge({"check", dir + "/none", set});
+    EXPECT_EQ(missing.exit_status, 1);
+    EXPECT_EQ(missing.errors, "derivative-judge check: " + dir + "/none: cannot be opened\n");
+    EXPECT_NE(missing.output.find("\n13 tests, 13 valid, 0 invalid\n"), std::string::npos);
+}
+
+// --json: the same report, which reads back into itself and writes the same bytes.
+TEST_F(PackageEndToEnd, CheckJsonRoundTrips) {
+    const std::string set = generated_set();
+    std::vector<std::string> args = {"check", "--json", "--max-candidates", "5000000", "--x-max", "1000000000000000000000000000000", set};
+    for (const broken_test& b : BROKEN) args.push_back(file(b.name, b.bytes));
+    const run_result r = judge(args);
+    EXPECT_EQ(r.exit_status, 1) << r.errors;
+    organiser::set_report report;
+    ASSERT_EQ(organiser::report_from_json(r.output, report), "") << r.output;
+    EXPECT_EQ(organiser::report_json(report), r.output);
+    ASSERT_EQ(report.tests.size(), 13 + std::size(BROKEN));
+    EXPECT_EQ(report.tests[0].x, "12");
+    EXPECT_EQ(report.tests[0].n, "3");
+    EXPECT_EQ(report.tests[0].answer, "80");
+    EXPECT_EQ(report.tests[0].test_class, "sample");
+    for (size_t k = 0; k < std::size(BROKEN); ++k) {
+        const organiser::checked_test& t = report.tests[13 + k];
+        EXPECT_FALSE(t.valid);
+        EXPECT_NE(("invalid: " + t.reason).find(BROKEN[k].cause), std::string::npos) << t.reason;
+    }
+    ASSERT_EQ(report.bounds.size(), 3u);
+    EXPECT_EQ(report.bounds[0].allowed_greatest, "1000000000000000000000000000000");
+    EXPECT_FALSE(report.bounds[0].greatest_reached);
+    EXPECT_GT(report.seconds_per_candidate, 0);
+    // The text table says the same of every test.
+    args.erase(args.begin() + 1);
+    const std::vector<std::string> lines = lines_of(judge(args).output);
+    for (size_t k = 0; k < report.tests.size(); ++k) {
+        EXPECT_EQ(lines[1 + k].rfind(report.tests[k].name, 0), 0u);
+        EXPECT_TRUE(lines[1 + k].ends_with(report.tests[k].valid ? "valid" : report.tests[k].reason)) << lines[1 + k];
+    }
+    // What is not a report is refused with a reason.
+    for (const char* text : {"", "{}", "[1]", "{\"seconds_per_candidate\": \"fast\"}"})
+        EXPECT_NE(organiser::report_from_json(text, report), "") << text;
+}
+
+TEST_F(PackageEndToEnd, CheckABadCommandLine) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"check"}, {"check", "--frob", dir}, {"check", "--x-min", "5", "--x-max", "2", dir}, {"check", ""}}) {
+        const run_result r = judge(args);
+        EXPECT_EQ(r.exit_status, 2) << args.back();
+        EXPECT_EQ(r.output, "");
+        EXPECT_EQ(r.errors.rfind("derivative-judge check: ", 0), 0u) << r.errors;
+    }
+}
+
+// The calibration's prime has no divisor: its literal search passes every candidate
+// from floor(sqrt(999999999989)) = 999999 down to 2.
+TEST(LiteralSearch, CalibrationAndCounts) {
+    EXPECT_EQ(organiser::literal_search_candidates(organiser::CALIBRATION_PRIME), organiser::CALIBRATION_CANDIDATES);
+    EXPECT_EQ(organiser::literal_search_candidates(12), 1u);                 // 3 divides 12
+    EXPECT_EQ(organiser::literal_search_candidates(97), 8u);                 // 9 down to 2
+    EXPECT_EQ(organiser::literal_search_candidates(3), 0u);                  // no candidate
+    EXPECT_GT(organiser::seconds_per_literal_candidate(0.001), 0);
+}
+
+// problemtools' legacy margin: the slowest time times 5, up to whole seconds, at
+// least 1. Each edge just below, at and above: 0.2 s * 5 = 1 s exactly.
+TEST(TimeLimit, LegacyMargin) {
+    const struct {
+        double slowest;
+        int64_t seconds;
+    } cases[] = {{0, 1}, {0.0001, 1}, {0.2, 1}, {0.2000001, 2}, {0.4, 2}, {0.41, 3}, {1.0, 5}, {1.7, 9}, {12.0, 60}};
+    for (const auto& c : cases) EXPECT_EQ(organiser::legacy_time_limit(c.slowest), c.seconds) << c.slowest;
 }
 
 }  // namespace

@@ -17,6 +17,12 @@
 #include <vector>
 
 #include "package/elf_linkage.h"
+#include "package/name_uuid.h"
+#include "package/package_tests.h"
+#include "package/statement_html.h"
+#include "package/statement_pdf.h"
+#include "package/statement_source.h"
+#include "package/task_statement.h"
 #include "emulator.h"
 #include "package/package_io.h"
 #include "verify/package_verify.h"
@@ -120,6 +126,95 @@ TEST(ElfLinkage, ThisTestProgram) {
     const std::string fault = static_linkage_fault(bytes.str());
     if (SOLVER_TEST_EMULATED) EXPECT_EQ(fault, "");
     else EXPECT_EQ(fault.rfind("needs the ", 0), 0u) << fault;
+}
+
+// The digest and the name-based UUID against the published vectors: FIPS 180's "abc"
+// and two blocks, and RFC 9562's uuid5(DNS namespace, "python.org") as Python's
+// documentation gives it.
+TEST(NameUuid, PublishedVectors) {
+    const auto hex = [](const std::array<uint8_t, 20>& d) {
+        std::string text;
+        for (const uint8_t b : d) text += "0123456789abcdef"[b >> 4], text += "0123456789abcdef"[b & 15];
+        return text;
+    };
+    EXPECT_EQ(hex(sha1("abc")), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    EXPECT_EQ(hex(sha1("")), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
+    EXPECT_EQ(hex(sha1("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")),
+              "84983e441c3bd26ebaae4aa1f95129e5e54670f1");
+    const std::array<uint8_t, 16> dns = {0x6b, 0xa7, 0xb8, 0x10, 0x9d, 0xad, 0x11, 0xd1,
+                                         0x80, 0xb4, 0x00, 0xc0, 0x4f, 0xd4, 0x30, 0xc8};
+    EXPECT_EQ(name_uuid(dns, "python.org"), "886313e1-3b8a-5372-9b90-0c9aee199e5d");
+    EXPECT_EQ(problem_uuid("derivative"), problem_uuid("derivative"));
+    EXPECT_NE(problem_uuid("derivative"), problem_uuid("derivative2"));
+}
+
+// The statement's HTML is made from its LaTeX: every command of the task's text has
+// an HTML form, so that no LaTeX is left for a reader of the HTML.
+TEST(StatementHtml, TheTasksTextWhole) {
+    test_bounds bounds;
+    bounds.n_max = 5;
+    std::string unknown;
+    const std::string html = statement_html("A <b>", default_statement("A <b>", bounds), unknown);
+    EXPECT_EQ(unknown, "");
+    const std::string body = html.substr(html.find("<body>"));
+    for (const char* latex : {"\\", "$", "{", "}"}) EXPECT_EQ(body.find(latex), std::string::npos) << latex;
+    for (const char* shown :
+         {"<title>A &lt;b&gt;</title>", "<h1>A &lt;b&gt;</h1>", "<h2>Input</h2>", "<h3>The sample</h3>", "<ol>",
+          "<i>D</i>(12) = <i>D</i>(4) \u00B7 3 + <i>D</i>(3) \u00B7 4", "2 \u2264 <i>d</i> \u2264 \u221A<i>y</i>",
+          "10<sup>18</sup>", "<i>n</i> \u2264 5",
+          "<code>d.dddddddddddddddddE+dddd</code>", "<p class=\"display\">"})
+        EXPECT_NE(html.find(shown), std::string::npos) << shown;
+    statement_html("T", "\\emph{x} and \\foo", unknown);
+    EXPECT_EQ(unknown, "\\foo");
+    statement_html("T", "\\begin{tabular}{ll} a & b \\end{tabular}", unknown);
+    EXPECT_EQ(unknown, "\\begin{tabular}");
+    EXPECT_EQ(html_text("<html><head><title>x</title></head><body><p>a &lt; b &amp; c</p></body></html>"),
+              "a < b & c");
+}
+
+// The source's reading into blocks, which both the PDF and the HTML draw: the task's
+// text whole, without a command the subset does not know, and each kind of block.
+TEST(StatementSource, BlocksOfTheSubset) {
+    std::string unknown = "x";
+    const auto task = statement_blocks(task_statement_source("T", {}, {}).text, &unknown);
+    EXPECT_EQ(unknown, "");
+    EXPECT_GT(task.size(), 20u);
+    const auto blocks = statement_blocks(
+        "\\section*{In} A  $x^{2} \\le y_1$\n\nB \\texttt{t} \\{\\}\n\\begin{enumerate}\\item one\\item two\\end{enumerate}"
+        "\\[ D(y) \\]",
+        &unknown);
+    EXPECT_EQ(unknown, "");
+    ASSERT_EQ(blocks.size(), 6u);
+    const block_kind kinds[] = {block_kind::section, block_kind::paragraph, block_kind::paragraph,
+                                block_kind::list_item, block_kind::list_item, block_kind::display};
+    for (size_t k = 0; k < blocks.size(); ++k) EXPECT_EQ(blocks[k].kind, kinds[k]) << k;
+    std::string second;
+    for (const text_run& r : blocks[1].runs) second += r.text;
+    EXPECT_EQ(second, "A x2 \u2264 y1");  // blanks single; super- and subscript runs
+    EXPECT_TRUE(blocks[1].runs[0].text == "A " && blocks[1].runs[1].italic && blocks[1].runs[2].superscript);
+    EXPECT_EQ(blocks[4].number, 2);
+    EXPECT_EQ(latex_statement_source("T", "\\problemname{X}\nbody", {}).text, "\nbody");
+}
+
+// The PDF of the task's text and of a plain text, in-process (the sanitizers' build
+// runs this; the packages' end-to-end test reads a PDF back with poppler).
+TEST(StatementPdf, MadeInProcess) {
+    if (!statement_pdf_supported()) GTEST_SKIP() << "this build makes no PDF (no Cairo and Pango)";
+    for (const statement_source& source :
+         {task_statement_source("Derivative", {}, {{"12 3\n", " 80\n"}}),
+          plain_statement_source("A <b> & c", std::string(3000, 'w') + "\n\nsecond", {{"", ""}, {"1 1\n", " 1\n"}})}) {
+        std::string pdf;
+        ASSERT_EQ(statement_pdf(source, pdf), "");
+        EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+        EXPECT_NE(pdf.find("%%EOF", pdf.size() - 8), std::string::npos);
+        EXPECT_NE(pdf.find("DejaVu"), std::string::npos);  // the fonts, embedded
+    }
+}
+
+TEST(PackageTests, NamesThatEveryFormatTakes) {
+    for (const char* good : {"038-heavy", "a", "A_1.b-2", "_x"}) EXPECT_EQ(test_name_fault(good), "") << good;
+    for (const std::string& bad : std::vector<std::string>{"", "-a", ".a", "a b", "a/b", "\xC3\xA9", std::string(251, 'a')})
+        EXPECT_NE(test_name_fault(bad), "") << bad;
 }
 
 TEST(TaskText, ShortNamesAndTitles) {

@@ -92,11 +92,11 @@ TEST_F(PolygonPackage, FromASeedAndFromAHandMadeDirectoryVerified) {
     const run_result a = judge({"package", "--format", "polygon", "--seed", "1", "--count", "13", "--max-candidates",
                                 "5000000", "--title", "A & <B> \"C\" 'D'", "--time-limit", "2.5", "--out", seeded});
     ASSERT_EQ(a.exit_status, 0) << a.errors;
-    EXPECT_EQ(a.output, seeded + ": a Polygon package (directory) with 1 sample and 13 tests\n");
+    EXPECT_EQ(a.output, seeded + ": a Polygon package (directory) with 1 sample and 12 tests\n");  // the sample class left out
     const std::string xml = file_bytes(seeded + "/problem.xml");
     EXPECT_NE(xml.find("value=\"A &amp; &lt;B&gt; &quot;C&quot; 'D'\""), std::string::npos) << xml;
     EXPECT_NE(xml.find("<time-limit>2500</time-limit>"), std::string::npos);
-    EXPECT_NE(xml.find("<test-count>14</test-count>"), std::string::npos);
+    EXPECT_NE(xml.find("<test-count>13</test-count>"), std::string::npos);
     EXPECT_EQ(file_bytes(seeded + "/tests/01"), "12 3\n");
     EXPECT_EQ(file_bytes(seeded + "/tests/01.a"), " 80\n");
     EXPECT_EQ(file_bytes(seeded + "/files/testlib.h"), file_bytes(TESTLIB_HEADER));

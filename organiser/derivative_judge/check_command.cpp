@@ -48,7 +48,7 @@ int check_command(const std::vector<std::string>& args) {
     std::vector<std::string> paths;
     for (size_t i = 0; i < args.size();) {
         const std::string& arg = args[i];
-        if (arg == "--help") return print_text(std::string(USAGE) + BOUND_FLAGS_USAGE);
+        if (arg == "--help") return print_text(std::string(USAGE) + BOUND_FLAGS_USAGE + CRLF_FLAG_USAGE);
         std::string error;
         switch (take_bound_flag(args, i, bounds, error)) {
             case flag_taken::yes: continue;

@@ -12,6 +12,7 @@ int generate_command(const std::vector<std::string>& args);
 int package_command(const std::vector<std::string>& args);
 int verify_command(const std::vector<std::string>& args);
 int check_command(const std::vector<std::string>& args);
+int list_command(const std::vector<std::string>& args);
 int path_command(const std::vector<std::string>& args);
 
 }  // namespace organiser

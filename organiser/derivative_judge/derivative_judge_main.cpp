@@ -24,6 +24,7 @@ constexpr verb VERBS[] = {
     {"package", organiser::package_command, "make the task for Kattis and DOMjudge (a zip) or for CMS (a directory)"},
     {"verify", organiser::verify_command, "check a package as its judging system would"},
     {"check", organiser::check_command, "report on a set of tests: each one's validity and cost, and the bounds met"},
+    {"list", organiser::list_command, "list the entries of a package (a zip or a directory) with their modes"},
     {"path", organiser::path_command, "print where a statically linked judging program is"},
 };
 

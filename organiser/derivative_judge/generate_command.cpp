@@ -19,15 +19,17 @@ namespace fs = std::filesystem;
 const char* const PROGRAM = "derivative-judge generate";
 
 const char* const USAGE =
-    "usage: derivative-judge generate --seed S [--count N] [BOUNDS] --out DIR\n"
+    "usage: derivative-judge generate --seed S [--count N] [--allow-fewer] [BOUNDS] --out DIR\n"
     "\n"
     "Writes N tests (40 by default, at most 9999), each valid within the bounds, into\n"
     "DIR/NNN-CLASS.in, spread over the classes of tests in turn. The same seed and\n"
     "arguments give the same files on every machine. DIR is made when missing; a DIR\n"
     "that already holds .in files is refused, so that no test is overwritten.\n"
-    "Exit status: 0 when tests were written (a class that the bounds leave empty is\n"
-    "named on standard error), 1 when none could be or DIR could not be written,\n"
-    "2 for a bad command line.\n"
+    "A class that the bounds leave short is named on standard error, and then nothing\n"
+    "is written unless --allow-fewer takes the fewer tests.\n"
+    "Exit status: 0 when the tests were written, 1 when fewer than N could be made\n"
+    "(without --allow-fewer), none could be, or DIR could not be written, 2 for a bad\n"
+    "command line.\n"
     "\n"
     "Bounds, as the validator takes them:\n";
 
@@ -54,15 +56,21 @@ int generate_command(const std::vector<std::string>& args) {
     std::optional<uint64_t> seed;
     uint64_t count = DEFAULT_TEST_COUNT;
     std::optional<std::string> out;
+    bool allow_fewer = false;
     test_bounds bounds;
     for (size_t i = 0; i < args.size();) {
         const std::string& arg = args[i];
-        if (arg == "--help") return print_text(std::string(USAGE) + BOUND_FLAGS_USAGE);
+        if (arg == "--help") return print_text(std::string(USAGE) + BOUND_FLAGS_USAGE + CRLF_FLAG_USAGE);
         std::string error;
         switch (take_bound_flag(args, i, bounds, error)) {
             case flag_taken::yes: continue;
             case flag_taken::bad: return bad_command_line(PROGRAM, error);
             case flag_taken::no: break;
+        }
+        if (arg == "--allow-fewer") {
+            allow_fewer = true;
+            ++i;
+            continue;
         }
         if (arg != "--seed" && arg != "--count" && arg != "--out")
             return bad_command_line(PROGRAM, "unknown argument '" + arg + "'");
@@ -91,6 +99,9 @@ int generate_command(const std::vector<std::string>& args) {
     const test_set set = generate_test_set(*seed, int(count), bounds);
     for (const std::string& shortfall : set.shortfalls) std::fprintf(stderr, "%s: %s\n", PROGRAM, shortfall.c_str());
     if (set.tests.empty()) return failure("no test within the bounds; nothing written");
+    if (set.tests.size() < count && !allow_fewer)
+        return failure("only " + std::to_string(set.tests.size()) + " of the " + std::to_string(count) +
+                       " tests within the bounds; nothing written (--allow-fewer writes them)");
 
     std::error_code error;
     fs::create_directories(dir, error);

@@ -1,8 +1,9 @@
-// derivative-judge package, verify, check and path in the Windows build, which leaves them
-// out: the packages are made for judging systems that run on Linux (Kattis, DOMjudge,
-// CMS) and ship the Linux build's statically linked programs, and check stands on their
-// library. Each verb still answers --help, with what it would do and where to find
-// it; run, it says the same on standard error and ends with status 1.
+// derivative-judge package, verify, check, list and path in the Windows build, which
+// leaves them out: the packages are made for judging systems that run on Linux
+// (Kattis, DOMjudge, CMS) and ship the Linux build's statically linked programs, and
+// check stands on their library. Each verb still answers --help, with what it would
+// do and where to find it; run, it says the same on standard error and ends with
+// status 1.
 
 #include <cstdio>
 #include <string>
@@ -34,6 +35,7 @@ int verify_command(const std::vector<std::string>& args) { return left_out("veri
 int check_command(const std::vector<std::string>& args) {
     return left_out("check", "DIR|FILE...", args, "it stands on the packages' library, which this build leaves out");
 }
+int list_command(const std::vector<std::string>& args) { return left_out("list", "PACKAGE", args); }
 int path_command(const std::vector<std::string>& args) { return left_out("path", "PROGRAM", args); }
 
 }  // namespace organiser

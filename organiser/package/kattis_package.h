@@ -1,20 +1,37 @@
 #pragma once
-// A problem in the legacy Kattis problem package format, which DOMjudge imports as it
-// is and problemtools verifies:
+// A problem in the Kattis problem package format, which problemtools verifies,
+// BAPCtools reads and DOMjudge imports, in either of two versions.
 //
-//   problem.yaml                      name (the title), validation: custom, the time limit
-//   .timelimit                        the time limit again, where DOMjudge looks for it
+// The legacy version (no problem_format_version), which problemtools and DOMjudge
+// read as they are:
+//
+//   problem.yaml                      name (the title), uuid, license, author, source,
+//                                     validation: custom, limits.memory when given,
+//                                     limits.code when needed
+//   .timelimit                        the time limit, where the legacy format has it
 //   problem_statement/problem.en.tex  the statement
-//   problem_statement/problem.pdf     the same as a PDF, and as an HTML page (problem.html),
-//                                     which DOMjudge shows
-//   data/sample/NNN.in, NNN.ans       the samples; answers with LF line ends
-//   data/secret/NNN.in, NNN.ans       the tests
-//   data/secret/testdata.yaml         input_validator_flags: the bounds of the tests
-//   input_validators/derivative/run   the statically linked validator (0755)
-//   output_validators/derivative/run  the statically linked checker-kattis (0755)
-//   submissions/accepted/solver/      the solver's own sources
+//   problem_statement/problem.pdf     the same text as a PDF (or the organiser's PDF),
+//   problem_statement/problem.html    and as HTML (or the organiser's HTML), which
+//                                     DOMjudge shows; problem.txt: an organiser's plain text
+//   data/sample/NAME.in, NAME.ans     the samples; answers with LF line ends
+//   data/secret/NAME.in, NAME.ans     the tests, under the organiser's names
+//   data/*/testdata.yaml              input_validator_flags: the bounds of the tests;
+//                                     output_validator_flags: strict when asked for
+//   input_validators/derivative/      run: the statically linked validator; build: a
+//   output_validators/derivative/     script that builds nothing (problemtools takes a
+//                                     directory as a program only with a build script)
+//   submissions/accepted/solver.cpp   the solver as one file (embedded_files.h)
 //   submissions/wrong_answer/double/  the task solved in doubles, which the tests fail
+//
+// The version 2025-09: problem_format_version, type, name, uuid, credits, source,
+// license and limits (time_limit and memory among them) in problem.yaml; statement/;
+// input_validators/derivative/ and output_validator/ (exactly one); test_group.yaml
+// with input_validator_args and output_validator_args.
+//
+// Every file 0644, but the programs and build scripts 0755; written as a zip, every
+// directory has its own entry (zip_archive.h).
 
+#include <cstdint>
 #include <string>
 
 #include "package/package_files.h"
@@ -23,14 +40,24 @@
 
 namespace organiser {
 
+enum class kattis_version : uint8_t { legacy, v2025_09 };
+
 inline constexpr const char* KATTIS_INPUT_VALIDATOR = "input_validators/derivative/run";
 inline constexpr const char* KATTIS_OUTPUT_VALIDATOR = "output_validators/derivative/run";
+inline constexpr const char* KATTIS_2025_OUTPUT_VALIDATOR = "output_validator/run";
+
+// The code limit that problemtools and BAPCtools apply when a package names none.
+inline constexpr uint64_t KATTIS_DEFAULT_CODE_KIB = 128;
+
+// The build script beside a prebuilt run file: it builds nothing.
+extern const char* const PREBUILT_BUILD_SCRIPT;
 
 struct kattis_programs {
     std::string input_validator, output_validator;  // the bytes of validator and checker-kattis
 };
 
 // Every file of the package, in the order of their paths.
-package_files kattis_package(const task_description& task, const task_tests& tests, const kattis_programs& programs);
+package_files kattis_package(const task_description& task, const task_tests& tests, const kattis_programs& programs,
+                             kattis_version version = kattis_version::legacy);
 
 }  // namespace organiser

@@ -162,12 +162,13 @@ std::string write_package(const package_files& files, const std::string& path, p
     return why;
 }
 
-std::string read_package(const std::string& path, package_files& files, package_form& form) {
+std::string read_package(const std::string& path, package_files& files, package_form& form,
+                         std::vector<std::string>* zip_directories) {
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (error) return path + ": " + error.message();
     form = fs::is_directory(status) ? package_form::directory : package_form::zip;
-    return form == package_form::directory ? read_directory(path, files) : read_zip(path, files);
+    return form == package_form::directory ? read_directory(path, files) : read_zip(path, files, zip_directories);
 }
 
 }  // namespace organiser

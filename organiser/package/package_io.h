@@ -5,6 +5,7 @@
 // temporary is left.
 
 #include <string>
+#include <vector>
 
 #include "package/package_files.h"
 
@@ -26,7 +27,9 @@ std::string write_package(const package_files& files, const std::string& path, p
 // it cannot.
 std::string read_file(const std::string& path, std::string& bytes);
 
-// Reads a package, a directory or a zip archive: empty, or why it cannot.
-std::string read_package(const std::string& path, package_files& files, package_form& form);
+// Reads a package, a directory or a zip archive: empty, or why it cannot. The names of
+// a zip's directory entries go to `zip_directories` when it is given.
+std::string read_package(const std::string& path, package_files& files, package_form& form,
+                         std::vector<std::string>* zip_directories = nullptr);
 
 }  // namespace organiser

@@ -22,8 +22,36 @@ std::string make_package_test(const std::string& origin, const std::string& inpu
                               package_test& test) {
     const verdict v = validate_test(input, bounds);
     if (!v.valid) return origin + ": " + v.reason;
-    test = {origin, input, answer_with_lf(v.answer), ""};
+    test = {origin, "", input, answer_with_lf(v.answer), ""};
     return "";
+}
+
+std::string test_name_fault(std::string_view name) {
+    const auto allowed = [](char c, bool first) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               (!first && (c == '.' || c == '-'));
+    };
+    if (name.empty()) return "a test needs a name";
+    if (name.size() > TEST_NAME_MAX_LENGTH)
+        return "a test's name has at most " + std::to_string(TEST_NAME_MAX_LENGTH) + " characters";
+    for (size_t k = 0; k < name.size(); ++k)
+        if (!allowed(name[k], k == 0))
+            return "a test's name is letters, digits, '_' and, after the first, '.' and '-' (the names that "
+                   "problemtools and BAPCtools take)";
+    return "";
+}
+
+std::vector<std::string> samples_left_out(const task_tests& tests, std::vector<package_test>& secret) {
+    std::vector<std::string> left_out;
+    std::erase_if(secret, [&](const package_test& t) {
+        for (const package_test& s : tests.samples)
+            if (s.input == t.input) {
+                left_out.push_back(t.origin);
+                return true;
+            }
+        return false;
+    });
+    return left_out;
 }
 
 std::string read_test_directory(const std::string& dir, std::vector<std::pair<std::string, std::string>>& tests) {

@@ -103,7 +103,8 @@ std::string problem_xml(const task_description& task, const task_tests& tests, u
     x.open("judging input-file=\"\" output-file=\"\"");
     x.open("testset name=\"tests\"");
     x.element("time-limit", std::to_string(time_limit_ms));
-    x.element("memory-limit", std::to_string(uint64_t(CMS_MEMORY_LIMIT_MIB) << 20));
+    const uint64_t mib = task.memory_limit_mib ? task.memory_limit_mib : uint64_t(CMS_MEMORY_LIMIT_MIB);
+    x.element("memory-limit", std::to_string(mib << 20));
     x.element("test-count", std::to_string(tests.samples.size() + tests.secret.size()));
     x.element("input-path-pattern", POLYGON_INPUT_PATTERN);
     x.element("answer-path-pattern", POLYGON_ANSWER_PATTERN);

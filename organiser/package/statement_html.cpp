@@ -2,6 +2,31 @@
 
 namespace organiser {
 
+std::string html_text(std::string_view html) {
+    std::string text;
+    const size_t head_end = html.find("</head>");
+    size_t at = head_end == std::string_view::npos ? 0 : head_end + 7;
+    static const std::pair<const char*, const char*> ENTITIES[] = {
+        {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&nbsp;", " "}};
+    while (at < html.size()) {
+        if (html[at] == '<') {
+            const size_t close = html.find('>', at);
+            at = close == std::string_view::npos ? html.size() : close + 1;
+            continue;
+        }
+        bool entity = false;
+        for (const auto& [name, value] : ENTITIES)
+            if (html.substr(at, std::char_traits<char>::length(name)) == name) {
+                text += value;
+                at += std::char_traits<char>::length(name);
+                entity = true;
+                break;
+            }
+        if (!entity) text += html[at++];
+    }
+    return text;
+}
+
 std::string html_escaped(std::string_view text) {
     std::string escaped;
     for (const char c : text) {
@@ -47,6 +72,12 @@ const char* const STYLE =
     "table.sample pre{margin:0;font-family:'DejaVu Sans Mono',monospace}";
 
 }  // namespace
+
+std::string statement_html(std::string_view title, std::string_view latex, std::string& unknown) {
+    const statement_source source = latex_statement_source(title, latex, {});
+    statement_blocks(source.text, &unknown);
+    return statement_html(source);
+}
 
 std::string statement_html(const statement_source& source) {
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +

@@ -86,6 +86,7 @@ struct reader {
     std::vector<statement_block> blocks;
     bool open = false;  // whether blocks.back() takes more text
     int item_count = 0;
+    std::string unknown;  // the first command outside the subset
 
     void close() {
         if (!open) return;
@@ -240,6 +241,8 @@ struct reader {
             if (environment == "enumerate" || environment == "itemize") {
                 close();
                 item_count = 0;
+            } else if (unknown.empty()) {
+                unknown = "\\begin{" + std::string(environment) + "}";
             }
             return k;
         }
@@ -282,6 +285,7 @@ struct reader {
                 return k;
             }
         // Unknown: the command goes, the text of a group that follows it stays.
+        if (unknown.empty()) unknown = "\\" + std::string(name);
         while (k < to && text[k] == ' ') ++k;
         return k;
     }
@@ -289,10 +293,11 @@ struct reader {
 
 }  // namespace
 
-std::vector<statement_block> statement_blocks(std::string_view text) {
+std::vector<statement_block> statement_blocks(std::string_view text, std::string* unknown) {
     reader r;
     r.read(text, 0, text.size(), {});
     r.close();
+    if (unknown) *unknown = r.unknown;
     return r.blocks;
 }
 

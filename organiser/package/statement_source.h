@@ -71,7 +71,8 @@ struct statement_block {
 };
 
 // The body read into blocks, in order; runs of the same style are joined and blanks
-// between words are single.
-std::vector<statement_block> statement_blocks(std::string_view text);
+// between words are single. With `unknown`, the first command outside the subset
+// (as "\\name"), or empty when there is none.
+std::vector<statement_block> statement_blocks(std::string_view text, std::string* unknown = nullptr);
 
 }  // namespace organiser

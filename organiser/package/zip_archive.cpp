@@ -1,10 +1,22 @@
 #include "package/zip_archive.h"
 
+#include <algorithm>
+
 namespace organiser {
 
 const char* const NO_ZIP_ARCHIVES =
     "this derivative-judge is built without libzip and neither writes nor reads zip archives; "
     "give a directory instead (a path that does not end in .zip), which holds the same package";
+
+std::vector<std::string> parent_directories(const package_files& files) {
+    std::vector<std::string> dirs;
+    for (const package_file& f : files)
+        for (size_t slash = f.path.find('/'); slash != std::string::npos; slash = f.path.find('/', slash + 1))
+            dirs.push_back(f.path.substr(0, slash));
+    std::sort(dirs.begin(), dirs.end());
+    dirs.erase(std::unique(dirs.begin(), dirs.end()), dirs.end());
+    return dirs;
+}
 
 }  // namespace organiser
 
@@ -27,6 +39,16 @@ std::string error_text(int code) {
 
 std::string archive_error(zip_t* archive) { return zip_error_strerror(zip_get_error(archive)); }
 
+// The entry of a directory, 0755 for everyone to enter:
+// DOMjudge takes a submission of several files only from a directory entry.
+std::string add_directory(zip_t* archive, const std::string& dir) {
+    const zip_int64_t index = zip_dir_add(archive, dir.c_str(), ZIP_FL_ENC_UTF_8);
+    const zip_uint32_t attributes = (zip_uint32_t(S_IFDIR) | 0755) << 16;
+    if (index < 0 || zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, attributes) < 0)
+        return dir + "/: " + archive_error(archive);
+    return "";
+}
+
 }  // namespace
 
 bool zip_supported() { return true; }
@@ -35,6 +57,11 @@ std::string write_zip(const package_files& files, const std::string& path) {
     int code = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive) return path + ": " + error_text(code);
+    for (const std::string& dir : parent_directories(files))
+        if (const std::string why = add_directory(archive, dir); !why.empty()) {
+            zip_discard(archive);
+            return path + ": " + why;
+        }
     for (const package_file& f : files) {
         // The bytes stay in `files` until the archive is closed: libzip need not copy them.
         zip_source_t* source = zip_source_buffer(archive, f.bytes.data(), f.bytes.size(), 0);
@@ -66,7 +93,7 @@ std::string write_zip(const package_files& files, const std::string& path) {
     return "";
 }
 
-std::string read_zip(const std::string& path, package_files& files) {
+std::string read_zip(const std::string& path, package_files& files, std::vector<std::string>* directories) {
     int code = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
     if (!archive) return path + ": " + error_text(code);
@@ -82,7 +109,10 @@ std::string read_zip(const std::string& path, package_files& files) {
             break;
         }
         const std::string name = stat.name;
-        if (!name.empty() && name.back() == '/') continue;  // a directory
+        if (!name.empty() && name.back() == '/') {  // a directory
+            if (directories) directories->push_back(name.substr(0, name.size() - 1));
+            continue;
+        }
         total += stat.size;
         if (stat.size > MAX_ENTRY_SIZE || total > MAX_ARCHIVE_SIZE) {
             fault = name + ": larger than a package's files can be (" + std::to_string(stat.size) + " bytes)";
@@ -114,7 +144,9 @@ namespace organiser {
 
 bool zip_supported() { return false; }
 std::string write_zip(const package_files&, const std::string& path) { return path + ": " + NO_ZIP_ARCHIVES; }
-std::string read_zip(const std::string& path, package_files&) { return path + ": " + NO_ZIP_ARCHIVES; }
+std::string read_zip(const std::string& path, package_files&, std::vector<std::string>*) {
+    return path + ": " + NO_ZIP_ARCHIVES;
+}
 
 }  // namespace organiser
 

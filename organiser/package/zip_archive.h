@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "package/package_files.h"
 
@@ -20,11 +21,16 @@ inline constexpr uint64_t MAX_ENTRY_SIZE = uint64_t{256} << 20;
 inline constexpr uint64_t MAX_ARCHIVE_SIZE = uint64_t{1} << 30;
 
 // Writes the files, in their order, into a new archive at `path` (an existing file
-// there is replaced). Empty, or why it failed; a failed write leaves no archive.
+// there is replaced), each directory's own entry (0755) before its first file. Empty,
+// or why it failed; a failed write leaves no archive.
 std::string write_zip(const package_files& files, const std::string& path);
 
-// Reads every file of the archive at `path` (directory entries are left out). Empty,
-// or why it cannot.
-std::string read_zip(const std::string& path, package_files& files);
+// Reads every file of the archive at `path`. Directory entries are not files: their
+// names (without the trailing '/') go to `directories` when it is given. Empty, or
+// why it cannot.
+std::string read_zip(const std::string& path, package_files& files, std::vector<std::string>* directories = nullptr);
+
+// Every directory that holds a file of the package, at any depth, in order.
+std::vector<std::string> parent_directories(const package_files& files);
 
 }  // namespace organiser

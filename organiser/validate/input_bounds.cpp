@@ -10,8 +10,9 @@ const char* const BOUND_FLAGS_USAGE =
     "  --x-min V, --x-max V   x at least V, at most V (exact decimals such as -2.5)\n"
     "  --n-min N, --n-max N   n, as written, at least N, at most N\n"
     "  --integer              x is a whole number, written without a point\n"
-    "  --max-candidates C     the test's divisor searches pass at most C candidates in all\n"
-    "  --crlf                 the line ends in CR LF (otherwise in LF)\n";
+    "  --max-candidates C     the test's divisor searches pass at most C candidates in all\n";
+
+const char* const CRLF_FLAG_USAGE = "  --crlf                 the line ends in CR LF (otherwise in LF)\n";
 
 namespace {
 

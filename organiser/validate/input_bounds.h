@@ -28,8 +28,10 @@ struct test_bounds {
     std::optional<uint64_t> max_candidates;
 };
 
-// The lines of a usage text that describe the bound flags.
+// The lines of a usage text that describe the bound flags, and --crlf, the form of
+// the line end (which packages do not take: their tests end in LF).
 extern const char* const BOUND_FLAGS_USAGE;
+extern const char* const CRLF_FLAG_USAGE;
 
 enum class flag_taken : uint8_t { no, yes, bad };
 

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args = organiser::arguments_of(argc, argv, 1);
     organiser::test_bounds bounds;
     for (size_t i = 0; i < args.size();) {
-        if (args[i] == "--help") return organiser::print_text(std::string(USAGE) + organiser::BOUND_FLAGS_USAGE);
+        if (args[i] == "--help") return organiser::print_text(std::string(USAGE) + organiser::BOUND_FLAGS_USAGE + organiser::CRLF_FLAG_USAGE);
         if (args[i] == "--version") return organiser::print_version("validator");
         std::string error;
         switch (organiser::take_bound_flag(args, i, bounds, error)) {
