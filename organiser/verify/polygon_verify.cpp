@@ -94,9 +94,8 @@ std::string read_problem_xml(const std::string& bytes, problem_xml& x) {
                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!doc) {
         const xmlError* e = xmlGetLastError();
-        return "not well-formed XML" + (e && e->message ? ": line " + std::to_string(e->line) + ": " +
-                                                             first_line(e->message)
-                                                       : std::string());
+        return "not well-formed XML" +
+               (e && e->message ? ": line " + std::to_string(e->line) + ": " + first_line(e->message) : std::string());
     }
     std::string why;
     const xmlNode* root = xmlDocGetRootElement(doc);
@@ -109,8 +108,8 @@ std::string read_problem_xml(const std::string& bytes, problem_xml& x) {
         x.title = attribute(child(child(root, "names"), "name"), "value");
         const xmlNode* judging = child(root, "judging");
         bool in = false, out = false;
-        x.standard_io = attribute(judging, "input-file", &in).empty() && attribute(judging, "output-file", &out).empty() &&
-                        in && out;
+        x.standard_io = attribute(judging, "input-file", &in).empty() &&
+                        attribute(judging, "output-file", &out).empty() && in && out;
         const xmlNode* testset = child(judging, "testset");
         x.testset = attribute(testset, "name");
         x.time_limit = content(child(testset, "time-limit"));
@@ -217,30 +216,42 @@ verify_result verify_polygon(const package_files& files) {
         return result;
     }
     const auto fault = [&](const std::string& what) { faults.push_back("problem.xml: " + what); };
-    if (short_name_fault(x.short_name) != "") fault("short-name '" + x.short_name + "' is not a short name: " + short_name_fault(x.short_name));
+    if (const std::string why = short_name_fault(x.short_name); !why.empty()) fault("short-name: " + why);
     if (x.title.empty()) fault("no <names><name value=...>; the importers take the title from it");
-    if (!x.standard_io) fault("<judging> without input-file=\"\" and output-file=\"\": the tests are on standard input and output");
+    if (!x.standard_io)
+        fault("<judging> without input-file=\"\" and output-file=\"\": the tests are on standard input and output");
     uint64_t n = 0;
-    if (x.testset != "tests") fault("the testset is named '" + x.testset + "', not tests; CMS's loader reads its tests from the directory of that name");
-    if (!positive_whole(x.time_limit, POLYGON_TIME_LIMIT_MS_MAX, n)) fault("time-limit '" + x.time_limit + "' is not a number of milliseconds above 0");
-    if (!positive_whole(x.memory_limit, std::numeric_limits<uint64_t>::max(), n)) fault("memory-limit '" + x.memory_limit + "' is not a number of bytes above 0");
+    if (x.testset != "tests")
+        fault("the testset is named '" + x.testset +
+              "', not tests; CMS's loader reads its tests from the directory of that name");
+    if (!positive_whole(x.time_limit, POLYGON_TIME_LIMIT_MS_MAX, n))
+        fault("time-limit '" + x.time_limit + "' is not a number of milliseconds above 0");
+    if (!positive_whole(x.memory_limit, std::numeric_limits<uint64_t>::max(), n))
+        fault("memory-limit '" + x.memory_limit + "' is not a number of bytes above 0");
     uint64_t count = 0;
-    if (!positive_whole(x.test_count, TEST_COUNT_LIMIT, count)) fault("test-count '" + x.test_count + "' is not a number of tests above 0");
-    if (count != x.tests_listed) fault("test-count " + x.test_count + ", but the testset lists " + std::to_string(x.tests_listed) + " tests");
+    if (!positive_whole(x.test_count, TEST_COUNT_LIMIT, count))
+        fault("test-count '" + x.test_count + "' is not a number of tests above 0");
+    if (count != x.tests_listed)
+        fault("test-count " + x.test_count + ", but the testset lists " + std::to_string(x.tests_listed) + " tests");
     // CMS's loader reads TESTSET/NN and TESTSET/NN.a whatever the patterns say: they must say so too.
     if (x.input_pattern != POLYGON_INPUT_PATTERN || x.answer_pattern != POLYGON_ANSWER_PATTERN) {
-        fault("the path patterns are '" + x.input_pattern + "' and '" + x.answer_pattern + "', not " + POLYGON_INPUT_PATTERN +
-              " and " + POLYGON_ANSWER_PATTERN + ", where CMS's loader reads the tests");
+        fault("the path patterns are '" + x.input_pattern + "' and '" + x.answer_pattern + "', not " +
+              POLYGON_INPUT_PATTERN + " and " + POLYGON_ANSWER_PATTERN + ", where CMS's loader reads the tests");
         return result;
     }
     for (const std::string& path : x.paths)
         if (!find_file(files, path)) fault("names " + path + ", which the package does not hold");
-    if (x.checker_source.empty()) fault("no <assets><checker><source>: without it the importers compare outputs byte for byte");
+    if (x.checker_source.empty())
+        fault("no <assets><checker><source>: without it the importers compare outputs byte for byte");
     if (std::find(x.solution_tags.begin(), x.solution_tags.end(), "main") == x.solution_tags.end())
         fault("no solution tagged main");
-    if (!find_file(files, POLYGON_TESTLIB)) faults.push_back(std::string(POLYGON_TESTLIB) + ": missing; the checker and the validator are written against it");
+    if (!find_file(files, POLYGON_TESTLIB))
+        faults.push_back(std::string(POLYGON_TESTLIB) +
+                         ": missing; the checker and the validator are written against it");
     if (const package_file* pdf = find_file(files, POLYGON_PDF); !pdf || pdf->bytes.rfind("%PDF-", 0) != 0)
-        faults.push_back(std::string(POLYGON_PDF) + (pdf ? ": not a PDF" : ": missing; CMS's loader and Polygon2DOMjudge take the statement from it"));
+        faults.push_back(
+            std::string(POLYGON_PDF) +
+            (pdf ? ": not a PDF" : ": missing; CMS's loader and Polygon2DOMjudge take the statement from it"));
 
     std::set<std::string> expected;
     for (uint64_t k = 1; k <= std::min(count, uint64_t(files.size())); ++k) {
@@ -250,7 +261,8 @@ verify_result verify_polygon(const package_files& files) {
     for (const package_file& f : files) {
         if (!f.path.starts_with("tests/")) continue;
         if (const std::string why = line_end_fault(f); !why.empty()) faults.push_back(f.path + ": " + why);
-        if (!expected.count(f.path)) faults.push_back(f.path + ": not one of the test-count tests of the path patterns");
+        if (!expected.count(f.path))
+            faults.push_back(f.path + ": not one of the test-count tests of the path patterns");
     }
     if (count > files.size()) return result;  // the count's own fault: not one fault per missing file
 
@@ -259,15 +271,18 @@ verify_result verify_polygon(const package_files& files) {
         faults.push_back("no scratch directory for the runs of the checker and the validator could be made");
         return result;
     }
-    runnable checker = x.checker_source.empty() ? runnable{} : compiled(scratch, files, x.checker_source, "check", faults);
-    runnable validator = x.validator_source.empty() ? runnable{} : compiled(scratch, files, x.validator_source, "validator", faults);
+    runnable checker =
+        x.checker_source.empty() ? runnable{} : compiled(scratch, files, x.checker_source, "check", faults);
+    runnable validator =
+        x.validator_source.empty() ? runnable{} : compiled(scratch, files, x.validator_source, "validator", faults);
     for (uint64_t k = 1; k <= count; ++k) {
         const std::string in_path = polygon_test_path(POLYGON_INPUT_PATTERN, k);
         const std::string out_path = polygon_test_path(POLYGON_ANSWER_PATTERN, k);
         const package_file* in = find_file(files, in_path);
         const package_file* out = find_file(files, out_path);
         if (!in || !out) {
-            faults.push_back((in ? out_path : in_path) + ": missing; problem.xml counts " + std::to_string(count) + " tests");
+            faults.push_back((in ? out_path : in_path) + ": missing; problem.xml counts " + std::to_string(count) +
+                             " tests");
             continue;
         }
         check_test_and_answer(*in, *out, faults);
@@ -276,8 +291,9 @@ verify_result verify_polygon(const package_files& files) {
         if (!validator.path.empty()) {
             const program_outcome o = run_shipped(validator, {}, input, scratch, faults);
             if (o.started && o.exit_status != 0)
-                misbehaviour(validator, in_path + ": " + x.validator_source + " " + ending_of(o) + ", not 0 (valid)" +
-                                            (o.errors.empty() ? "" : ": " + first_line(o.errors)),
+                misbehaviour(validator,
+                             in_path + ": " + x.validator_source + " " + ending_of(o) + ", not 0 (valid)" +
+                                 (o.errors.empty() ? "" : ": " + first_line(o.errors)),
                              faults);
         }
         if (checker.path.empty()) continue;
@@ -288,16 +304,18 @@ verify_result verify_polygon(const package_files& files) {
             std::string output;
             int expected;
             const char* what;
-        } outputs[] = {{out->bytes, 0, "the answer itself"}, {changed.value_or(""), 1, "the answer with its first integer changed"}};
+        } outputs[] = {{out->bytes, 0, "the answer itself"},
+                       {changed.value_or(""), 1, "the answer with its first integer changed"}};
         for (const auto& c : outputs) {
             if (c.expected == 1 && !changed) continue;
             const std::string output = scratch_file(scratch, "output", c.output);
             const program_outcome o = run_shipped(checker, {input, output, answer}, "/dev/null", scratch, faults);
             if (o.started && o.exit_status != c.expected)
-                misbehaviour(checker, out_path + ": " + x.checker_source + " on " + c.what + " " + ending_of(o) + ", not " +
-                                          std::to_string(c.expected) + (c.expected == 0 ? " (ok)" : " (wrong answer)") +
-                                          (o.errors.empty() ? "" : ": " + first_line(o.errors)),
-                              faults);
+                misbehaviour(checker,
+                             out_path + ": " + x.checker_source + " on " + c.what + " " + ending_of(o) + ", not " +
+                                 std::to_string(c.expected) + (c.expected == 0 ? " (ok)" : " (wrong answer)") +
+                                 (o.errors.empty() ? "" : ": " + first_line(o.errors)),
+                             faults);
         }
     }
     runs_finished(validator, faults);
