@@ -28,11 +28,11 @@ namespace organiser {
 
 namespace {
 
+#if DERIVATIVE_JUDGE_XML
+
 // A test count well beyond what a task has, so that a mistyped one is refused before
 // it is used.
 constexpr uint64_t TEST_COUNT_LIMIT = 999999;
-
-#if DERIVATIVE_JUDGE_XML
 
 // problem.xml as its importers use it: the values verify checks, each as its text.
 struct problem_xml {
