@@ -1,6 +1,6 @@
-# write_if_changed(PATH TEXT): the file at PATH holds TEXT afterwards, and is written
-# only when it held something else, so that what depends on it is not rebuilt for
-# nothing (for the scripts that make sources at build time).
+# write_if_changed(PATH TEXT): writes TEXT to PATH only when the file holds something
+# else, so that a generated source left as it was rebuilds nothing. For the scripts
+# that run as build steps (embed_files.cmake, amalgamate.cmake).
 function(write_if_changed path text)
   if(EXISTS "${path}")
     file(READ "${path}" old)

@@ -30,6 +30,7 @@
 #include "run_program.h"
 #include "scratch_folder.h"
 #include "package/zip_archive.h"
+#include "verify/package_verify.h"
 
 namespace {
 
@@ -238,46 +239,105 @@ TEST_F(PackageEndToEnd, KattisZipAsTheJudgingSystemUnpacksAndRunsIt) {
                                      "and refuses it changed\n");
 }
 
-// Each fault alone in an otherwise sound package is one line of verify's, status 1.
+// problem.yaml with a line under limits: (made when there is none).
+std::string with_limit(std::string yaml, const std::string& line) {
+    const size_t at = yaml.find("limits:\n");
+    if (at == std::string::npos) return yaml + "limits:\n  " + line + "\n";
+    return yaml.insert(at + 8, "  " + line + "\n");
+}
+
+// problem.yaml without its limits.code line, and with this one.
+std::string with_code_limit(std::string yaml, int kib) {
+    const size_t at = yaml.find("  code: ");
+    if (at != std::string::npos) yaml.erase(at, yaml.find('\n', at) + 1 - at);
+    return with_limit(yaml, "code: " + std::to_string(kib));
+}
+
+// Each fault alone in an otherwise sound package is one line of verify's, status 1: the
+// faults of this tool's own checks, and those that the judging tools report for the
+// version at hand (problemtools and DOMjudge for the legacy version, BAPCtools for
+// 2025-09).
 TEST_F(PackageEndToEnd, VerifyFindsEachFaultAlone) {
     SKIP_WITHOUT_STATIC_PROGRAMS();
     SKIP_WITHOUT_ZIP();
     SKIP_UNDER_EMULATION("verify runs the shipped programs");
-    const std::string zip = dir + "/sound.zip";
-    ASSERT_EQ(small_package({"--format", "kattis", "--out", zip}).exit_status, 0);
-    package_files sound;
-    package_form form;
-    ASSERT_EQ(organiser::read_package(zip, sound, form), "");
-    const auto edit = [&](const std::string& path, const auto& change) {
+    const auto sound_package = [&](const std::string& format) {
+        const std::string zip = dir + "/sound" + (format == "kattis" ? "" : "2025") + ".zip";
+        EXPECT_EQ(small_package({"--format", format, "--out", zip}).exit_status, 0);
+        package_files files;
+        package_form form;
+        EXPECT_EQ(organiser::read_package(zip, files, form), "");
+        return files;
+    };
+    const package_files legacy = sound_package("kattis"), v2025 = sound_package("kattis-2025-09");
+    const auto edit = [](const package_files& sound, const std::string& path, const auto& change) {
         package_files files = sound;
         for (package_file& f : files)
             if (f.path == path) change(f);
         return files;
     };
+    const auto without = [](const package_files& sound, const std::string& path) {
+        package_files files = sound;
+        std::erase_if(files, [&](const package_file& f) { return f.path == path; });
+        return files;
+    };
+    // The secret tests' names, as the package keeps them.
+    std::vector<std::string> secret;
+    for (const package_file& f : legacy)
+        if (f.path.starts_with("data/secret/") && f.path.ends_with(".in")) secret.push_back(f.path.substr(0, f.path.size() - 3));
+    ASSERT_GE(secret.size(), 3u);
     const std::string dynamic_validator = file_bytes(VALIDATOR_DYNAMIC_PATH);
+    const std::string solver_size = std::to_string(organiser::find_file(legacy, "submissions/accepted/solver.cpp")->bytes.size());
+    package_files repeated = v2025;
+    for (const char* ext : {".in", ".ans"})
+        repeated.push_back({std::string("data/secret/000-repeated") + ext,
+                            organiser::find_file(v2025, std::string("data/sample/001") + ext)->bytes, 0644});
+    package_files timelimit = v2025;
+    timelimit.push_back({".timelimit", "2\n", 0644});
     const struct {
         const char* fault;
         package_files files;
         std::string line;  // the start of the one line
     } cases[] = {
-        {"an answer changed", edit("data/secret/002-small.ans", [](package_file& f) { f.bytes.insert(0, "1"); }),
-         "data/secret/002-small.ans: holds '1"},
-        {"a run file without its mode", edit("input_validators/derivative/run", [](package_file& f) { f.mode = 0644; }),
+        {"an answer changed", edit(legacy, secret[0] + ".ans", [](package_file& f) { f.bytes.insert(0, "1"); }),
+         secret[0] + ".ans: holds '1"},
+        {"a run file without its mode", edit(legacy, "input_validators/derivative/run", [](package_file& f) { f.mode = 0644; }),
          "input_validators/derivative/run: mode 0644, not executable"},
-        {"a CR in data/", edit("data/secret/003-double.ans", [](package_file& f) { f.bytes.insert(f.bytes.size() - 1, "\r"); }),
-         "data/secret/003-double.ans: a CR byte at offset"},
+        {"a CR in data/", edit(legacy, secret[1] + ".ans", [](package_file& f) { f.bytes.insert(f.bytes.size() - 1, "\r"); }),
+         secret[1] + ".ans: a CR byte at offset"},
         {"a dynamically linked program",
-         edit("input_validators/derivative/run", [&](package_file& f) { f.bytes = dynamic_validator; }),
+         edit(legacy, "input_validators/derivative/run", [&](package_file& f) { f.bytes = dynamic_validator; }),
          "input_validators/derivative/run: not a statically linked program: needs the "},
-        {"no validation: custom", edit("problem.yaml", [](package_file& f) { f.bytes = "name: \"D\"\n"; }),
+        {"no validation: custom",
+         edit(legacy, "problem.yaml", [](package_file& f) { f.bytes.replace(f.bytes.find("custom"), 6, "default"); }),
          "problem.yaml: validation is not custom"},
-        {"a test without its answer",
-         [&] {
-             package_files files = sound;
-             std::erase_if(files, [](const package_file& f) { return f.path == "data/secret/004-prime.ans"; });
-             return files;
-         }(),
-         "data/secret/004-prime.in: no .ans beside it"},
+        {"a test without its answer", without(legacy, secret[2] + ".ans"), secret[2] + ".in: no .ans beside it"},
+        // problemtools: a directory without a build script is no program.
+        {"a validator without its build script", without(legacy, "output_validators/derivative/build"),
+         "output_validators/derivative/: no build script"},
+        {"a build script without its mode",
+         edit(legacy, "input_validators/derivative/build", [](package_file& f) { f.mode = 0644; }),
+         "input_validators/derivative/build: mode 0644, not executable"},
+        // problemtools: a submission beyond the code limit.
+        {"a code limit too small", edit(legacy, "problem.yaml", [](package_file& f) { f.bytes = with_code_limit(f.bytes, 64); }),
+         "submissions/accepted/solver.cpp: " + solver_size + " bytes, beyond the code limit of 64 KiB"},
+        // problemtools refuses limits.time_limit in the legacy format; DOMjudge reads .timelimit.
+        {"a time limit in problem.yaml",
+         edit(legacy, "problem.yaml", [](package_file& f) { f.bytes = with_limit(f.bytes, "time_limit: 2"); }),
+         "problem.yaml: limits.time_limit is not a key of the legacy format"},
+        {"no uuid", edit(legacy, "problem.yaml", [](package_file& f) {
+             const size_t at = f.bytes.find("uuid: ");
+             f.bytes.erase(at, f.bytes.find('\n', at) + 1 - at);
+         }),
+         "problem.yaml: no uuid"},
+        // BAPCtools: a sample repeated as a secret test; .timelimit in 2025-09.
+        {"a sample repeated", repeated, "data/secret/000-repeated.in: the input of data/sample/001.in"},
+        {".timelimit in 2025-09", timelimit, ".timelimit: not of the 2025-09 format"},
+        {"the 2025-09 output validator without its build script", without(v2025, "output_validator/build"),
+         "output_validator/: no build script"},
+        {"the 2025-09 output validator's answer refused",
+         edit(v2025, "output_validator/run", [&](package_file& f) { f.bytes = file_bytes(VALIDATOR_PATH); }),
+         "data/sample/001: output_validator/run on the answer itself ends with"},
     };
     int k = 0;
     for (const auto& c : cases) {
@@ -286,10 +346,19 @@ TEST_F(PackageEndToEnd, VerifyFindsEachFaultAlone) {
         const run_result r = verify(path);
         EXPECT_EQ(r.exit_status, 1) << c.fault;
         const std::vector<std::string> lines = lines_of(r.output);
-        ASSERT_EQ(lines.size(), 1u) << c.fault << ":\n" << r.output;
+        ASSERT_GE(lines.size(), 1u) << c.fault << ":\n" << r.output;
         EXPECT_EQ(lines[0].rfind(c.line, 0), 0u) << c.fault << ": " << lines[0];
+        if (std::string(c.fault).find("refused") != std::string::npos) continue;  // one line per test
+        EXPECT_EQ(lines.size(), 1u) << c.fault << ":\n" << r.output;
         EXPECT_EQ(r.errors, "derivative-judge verify: " + path + ": 1 fault\n");
     }
+    // DOMjudge: a zip without the entry of a directory imports no submission of several
+    // files from it (asked in-process, since this tool writes every entry).
+    std::vector<std::string> entries = organiser::parent_directories(legacy);
+    std::erase(entries, "submissions/wrong_answer/double");
+    const organiser::verify_result r = organiser::verify_kattis(legacy, &entries);
+    ASSERT_EQ(r.faults.size(), 1u);
+    EXPECT_EQ(r.faults[0].rfind("submissions/wrong_answer/double/: no directory entry in the zip", 0), 0u) << r.faults[0];
 }
 
 // The packages assembled in-process from this build's own programs, whatever their
@@ -398,18 +467,29 @@ TEST_F(PackageEndToEnd, CmsTaskFromADirectoryOfTests) {
     EXPECT_EQ(broken.output.rfind("output/output5.txt: holds ", 0), 0u) << broken.output;
 }
 
-// A Kattis package as a directory, which a build without libzip makes as well.
+// A Kattis package as a directory, which a build without libzip makes as well: an
+// organiser's plain-text statement as problem.txt beside its LaTeX form, the
+// licence and its author, and the sample kept among the secret tests when asked.
 TEST_F(PackageEndToEnd, KattisDirectory) {
     SKIP_WITHOUT_STATIC_PROGRAMS();
     const std::string out = dir + "/derivative";
     const std::string statement = file("statement.txt", "A & B\r\n\n50%");
-    const run_result made =
-        small_package({"--format", "kattis", "--title", "100% {x}", "--statement", statement, "--out", out});
+    const run_result made = small_package({"--format", "kattis", "--title", "100% {x}", "--statement", statement,
+                                           "--license", "cc by-sa", "--author", "A & B", "--sample-in-secret",
+                                           "--out", out});
     ASSERT_EQ(made.exit_status, 0) << made.errors;
+    EXPECT_EQ(made.output, out + ": a Kattis problem package (directory) with 1 sample and 13 tests\n");
+    EXPECT_EQ(made.errors, "");
     EXPECT_EQ(fs::status(out + "/output_validators/derivative/run").permissions(), fs::perms(0755));
+    EXPECT_EQ(fs::status(out + "/output_validators/derivative/build").permissions(), fs::perms(0755));
     EXPECT_EQ(fs::status(out + "/problem.yaml").permissions(), fs::perms(0644));
     EXPECT_EQ(file_bytes(out + "/problem_statement/problem.en.tex"), "\\problemname{100\\% \\{x\\}}\n\nA \\& B\n\n50\\%\n");
+    EXPECT_EQ(file_bytes(out + "/problem_statement/problem.txt"), "A & B\r\n\n50%");
+    EXPECT_FALSE(fs::exists(out + "/problem_statement/problem.html"));
+    const std::string yaml = file_bytes(out + "/problem.yaml");
+    EXPECT_NE(yaml.find("\nlicense: cc by-sa\nauthor: \"A & B\"\nvalidation: custom\n"), std::string::npos) << yaml;
     EXPECT_FALSE(fs::exists(out + "/.timelimit"));
+    EXPECT_EQ(file_bytes(out + "/data/secret/001-sample.in"), "12 3\n");
     if (SOLVER_TEST_EMULATED) return;
     EXPECT_EQ(verify(out).exit_status, 0);
 }
@@ -433,8 +513,7 @@ TEST_F(PackageEndToEnd, StatementAsPdfAndHtml) {
                      "Sample output", "12 3", "80"}, nullptr},
         {"kattis", "", {"D\xC3\xA9riv\xC3\xA9" "e", "Input", "Output", "12 3", "80"},
          "<tr><td><pre>12 3\n</pre></td><td><pre> 80\n</pre></td></tr>"},
-        {"kattis", "A & B <x>\r\n\nsecond paragraph", {"A & B <x>", "second paragraph", "12 3", "80"},
-         "<p>A &amp; B &lt;x&gt;</p>\n<p>second paragraph</p>"},
+        {"kattis", "A & B <x>\r\n\nsecond paragraph", {"A & B <x>", "second paragraph", "12 3", "80"}, nullptr},
     };
     int k = 0;
     for (const statement_case& c : cases) {
@@ -514,7 +593,7 @@ TEST_F(PackageEndToEnd, TimeAndMemoryLimitsInEveryFormat) {
         } else {
             EXPECT_NE(yaml.find(c.time[0] + seconds + c.time[1]), std::string::npos) << yaml;
         }
-        if (SOLVER_TEST_EMULATED || std::string(c.format) == "kattis-2025-09") continue;  // verify reads the others
+        if (SOLVER_TEST_EMULATED) continue;
         const run_result verified = verify(out);
         EXPECT_EQ(verified.exit_status, 0) << verified.output;
     }
@@ -554,6 +633,59 @@ TEST_F(PackageEndToEnd, ListShowsEntriesWithModes) {
     EXPECT_NE(judge({"list", zip}).output.find("directory                     data/secret/\n"), std::string::npos);
     EXPECT_EQ(judge({"list", dir + "/none"}).exit_status, 1);
     EXPECT_EQ(judge({"list"}).exit_status, 2);
+}
+
+// The 2025-09 version from a directory of tests: the organiser's names kept, the strict
+// rule and the bounds as each group's arguments, the credits; no wrong-answer
+// submission when no test tells the task solved in doubles apart; a name that the
+// judging tools refuse is refused with the reason.
+TEST_F(PackageEndToEnd, Kattis2025FromADirectoryWithTheStrictRule) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    const std::string tests = dir + "/tests", out = dir + "/derivative";
+    fs::create_directory(tests);
+    file("tests/038-heavy.in", "6 1\n");
+    file("tests/huge.in", "10000000000000000000000000000000000000000 0\n");
+    const run_result made =
+        package({"--format", "kattis-2025-09", "--tests", tests, "--strict-output", "--n-max", "5", "--license",
+                 "cc by", "--author", "A. Author", "--source", "A Contest", "--time-limit", "2", "--out", out});
+    ASSERT_EQ(made.exit_status, 0) << made.errors;
+    EXPECT_EQ(made.output, out + ": a Kattis problem package (directory, version 2025-09) with 1 sample and 2 tests\n");
+    EXPECT_NE(made.errors.find("no test tells the task solved in doubles apart"), std::string::npos) << made.errors;
+    const auto files = tree(out);
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : files) names.insert(name);
+    if (organiser::statement_pdf_supported()) names.erase("statement/problem.pdf");
+    EXPECT_EQ(names, (std::set<std::string>{"problem.yaml", "statement/problem.en.tex", "statement/problem.html",
+                                            "data/test_group.yaml", "data/secret/test_group.yaml",
+                                            "data/sample/001.in", "data/sample/001.ans", "data/secret/038-heavy.in",
+                                            "data/secret/038-heavy.ans", "data/secret/huge.in", "data/secret/huge.ans",
+                                            "input_validators/derivative/build", "input_validators/derivative/run",
+                                            "output_validator/build", "output_validator/run",
+                                            "submissions/accepted/solver.cpp"}));
+    // The code limit, when there is one, under the same limits: as the time limit.
+    const std::string code = code_limit_lines(files.at("submissions/accepted/solver.cpp"));
+    EXPECT_EQ(files.at("problem.yaml"),
+              "# The derivative task, made by derivative-judge package.\nproblem_format_version: 2025-09\n"
+              "type: pass-fail\nname: \"Derivative\"\nuuid: ce4fdb61-a78f-54a0-99b3-be68404cb3ad\n"
+              "credits:\n  authors: \"A. Author\"\nsource: \"A Contest\"\nlicense: cc by\nlimits:\n  time_limit: 2\n" +
+                  (code.empty() ? "" : code.substr(std::string("limits:\n").size())));
+    EXPECT_EQ(files.at("data/test_group.yaml"), "output_validator_args: [\"strict\"]\n");
+    EXPECT_EQ(files.at("data/secret/test_group.yaml"), "input_validator_args: [\"--n-max\", \"5\"]\n");
+    EXPECT_EQ(files.at("data/secret/huge.ans"), " 1.00000000000000003E+0040\n");
+    if (!SOLVER_TEST_EMULATED) {
+        const run_result verified = verify(out);
+        EXPECT_EQ(verified.exit_status, 0) << verified.output;
+        // The strict rule: the answer's own text is accepted, its first integer alone is not.
+        fs::create_directory(dir + "/feedback");
+        const std::string validator = out + "/output_validator/run", huge = out + "/data/secret/huge";
+        EXPECT_EQ(host(validator, {huge + ".in", huge + ".ans", dir + "/feedback/", "strict"}, huge + ".ans").exit_status, 42);
+        EXPECT_EQ(host(validator, {huge + ".in", huge + ".ans", dir + "/feedback/", "strict"}, file("one", "1\n")).exit_status, 43);
+    }
+    file("tests/a b.in", "6 1\n");
+    const run_result refused = package({"--format", "kattis", "--tests", tests, "--out", dir + "/refused"});
+    EXPECT_EQ(refused.exit_status, 1);
+    EXPECT_NE(refused.errors.find("a b.in: a test's name is letters, digits"), std::string::npos) << refused.errors;
+    EXPECT_FALSE(fs::exists(dir + "/refused"));
 }
 
 TEST_F(PackageEndToEnd, AnInvalidTestStopsItAndNothingIsLeft) {
@@ -706,17 +838,17 @@ struct broken_test {
     const char* bytes;
     const char* cause;
 };
-const broken_test BROKEN[] = {
+const broken_test BROKEN[] = {  // in the order of their names, as a directory lists them
     {"below-one.in", "0.5 1\n",
      "invalid: the solver ends with Runtime error 200 at 0002:003A. (x below 1: no divisor candidate, division by "
      "zero)"},
+    {"empty.in", "", "invalid: line 1, column 1: the test is empty"},
+    {"junk.in", "\x01\xFF junk\n", "invalid: line 1, column 1: x begins with the byte 01h"},
     {"negative.in", "-4 1\n",
      "invalid: the solver ends with Runtime error 207 at 0002:0022. (x negative: no square root, invalid "
      "floating-point operation)"},
-    {"two-blanks.in", "12  3\n", "invalid: line 1, column 4: two blanks between x and n"},
-    {"junk.in", "\x01\xFF junk\n", "invalid: line 1, column 1: x begins with the byte 01h"},
-    {"empty.in", "", "invalid: "},
     {"too-heavy.in", "1152920679436255616 1\n", "invalid: the test's searches pass more than --max-candidates 5000000"},
+    {"two-blanks.in", "12  3\n", "invalid: line 1, column 4: two blanks between x and n"},
 };
 
 TEST_F(PackageEndToEnd, CheckAGeneratedSetAndBrokenTests) {
@@ -725,9 +857,10 @@ TEST_F(PackageEndToEnd, CheckAGeneratedSetAndBrokenTests) {
     EXPECT_EQ(clean.exit_status, 0) << clean.output << clean.errors;
     EXPECT_NE(clean.output.find("\n13 tests, 13 valid, 0 invalid\n"), std::string::npos) << clean.output;
 
-    std::vector<std::string> args = {"check", "--max-candidates", "5000000", "--n-max", "2147483647", set};
-    for (const broken_test& b : BROKEN) args.push_back(file(b.name, b.bytes));
-    const run_result r = judge(args);
+    // A hand-made directory of broken tests beside the set.
+    fs::create_directory(dir + "/broken");
+    for (const broken_test& b : BROKEN) file(std::string("broken/") + b.name, b.bytes);
+    const run_result r = judge({"check", "--max-candidates", "5000000", "--n-max", "2147483647", set, dir + "/broken"});
     EXPECT_EQ(r.exit_status, 1) << r.errors;
     EXPECT_EQ(r.errors, "");
     const std::vector<std::string> lines = lines_of(r.output);
@@ -741,7 +874,7 @@ TEST_F(PackageEndToEnd, CheckAGeneratedSetAndBrokenTests) {
     EXPECT_NE(lines[1].find("  80  "), std::string::npos) << lines[1];
     for (size_t k = 0; k < std::size(BROKEN); ++k) {
         const std::string& line = lines[1 + 13 + k];
-        EXPECT_EQ(line.rfind(dir + "/" + BROKEN[k].name, 0), 0u) << line;
+        EXPECT_EQ(line.rfind(dir + "/broken/" + BROKEN[k].name, 0), 0u) << line;
         EXPECT_NE(line.find(BROKEN[k].cause), std::string::npos) << line;
     }
     const std::string& out = r.output;

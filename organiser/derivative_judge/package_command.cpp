@@ -23,6 +23,7 @@
 #include "package/statement_pdf.h"
 #include "package/statement_source.h"
 #include "package/task_text.h"
+#include "generate/classes.h"
 #include "generate/generated_set.h"
 #include "package/zip_archive.h"
 
@@ -268,8 +269,9 @@ std::string read_statement(const package_request& r, statement_file& file) {
 
 // The statement in every form the package holds, from one source text: problem.en.tex,
 // the PDF and the HTML page, each with the samples (the LaTeX leaves them to the
-// systems that render it). An organiser's PDF or HTML is taken as it is, and the other
-// forms are made from the task's own text (beside a PDF) or from the HTML's text.
+// systems that render it). An organiser's PDF, HTML or plain text is taken as it is
+// (plain text as problem.txt, in place of the HTML), and the other forms are made from
+// the task's own text (beside a PDF) or from the organiser's text.
 void make_statement(const package_request& r, const statement_file& file, const task_tests& tests,
                     task_description& task) {
     std::vector<statement_sample> samples;
@@ -293,7 +295,9 @@ void make_statement(const package_request& r, const statement_file& file, const 
                      PROGRAM, r.statement->c_str(), unknown.c_str());
         return;
     }
-    task.statement_html = file.form == statement_file::html ? file.bytes : statement_html(source);
+    // An organiser's plain text is problem.txt as it is, in place of an HTML page.
+    if (file.form != statement_file::text)
+        task.statement_html = file.form == statement_file::html ? file.bytes : statement_html(source);
     if (file.form == statement_file::pdf) {
         task.statement_pdf = file.bytes;
     } else if (const std::string why = statement_pdf(source, task.statement_pdf); !why.empty()) {
@@ -405,11 +409,18 @@ int package_command(const std::vector<std::string>& args) {
     if (task.time_limit == "auto")
         if (const std::string why = auto_time_limit(tests, task); !why.empty()) return failure(why + "; nothing written");
     const kattis_version version = r.form == format::kattis ? kattis_version::legacy : kattis_version::v2025_09;
+    bool double_fails = false;
+    for (const auto* group : {&tests.samples, &tests.secret})
+        for (const package_test& t : *group) double_fails = double_fails || double_solution_fails(t.input, t.answer);
+    if (r.form != format::cms && !double_fails)
+        std::fprintf(stderr, "%s: no test tells the task solved in doubles apart, which problemtools would report as a "
+                             "wrong answer accepted: the package has no %s\n",
+                     PROGRAM, r.form == format::polygon ? "wrong-answer solution" : "submissions/wrong_answer/");
     package_files files;
     if (r.form == format::polygon) {
-        if (const std::string why = polygon_package(task, tests, files); !why.empty()) return failure(why);
+        if (const std::string why = polygon_package(task, tests, double_fails, files); !why.empty()) return failure(why);
     } else {
-        files = is_kattis(r.form) ? kattis_package(task, tests, {programs[0], programs[1]}, version)
+        files = is_kattis(r.form) ? kattis_package(task, tests, {programs[0], programs[1], double_fails}, version)
                                   : cms_package(task, tests, programs[0]);
     }
     if (const std::string why = write_package(files, *r.out, form); !why.empty()) return failure(why);

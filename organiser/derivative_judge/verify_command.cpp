@@ -17,15 +17,16 @@ const char* const USAGE =
     "usage: derivative-judge verify PATH\n"
     "\n"
     "Checks a package that derivative-judge package made, a Kattis problem package (a\n"
-    "zip or a directory), a CMS task directory or a Polygon package (a zip or a\n"
-    "directory), as its judging system would: the names and keys the format needs; LF\n"
-    "line ends in the tests; shipped programs statically linked, and run files\n"
-    "executable; every answer remade by the solver's library and compared byte for\n"
-    "byte; the package's input validator run on every input (42; a Polygon package's\n"
-    "0), and its output validator or checker run on every answer as a contestant's\n"
-    "output (accepted) and on a copy with the first integer changed (refused). A\n"
-    "Polygon package's checker and validator are compiled from their sources with the\n"
-    "g++ on PATH, beside the package's testlib.h, as its importers compile them.\n"
+    "zip or a directory, legacy or 2025-09), a CMS task directory or a Polygon package\n"
+    "(a zip or a directory), as its judging system would: the names and keys the format\n"
+    "needs; LF line ends in the tests; shipped programs statically linked, run files and\n"
+    "build scripts executable; the code limit; a zip's directory entries; every answer\n"
+    "remade by the solver's library and compared byte for byte; the package's input\n"
+    "validator run on every input (42; a Polygon package's, 0), and its output validator\n"
+    "(with its group's flags) or checker run on every answer as a contestant's output\n"
+    "(accepted) and on a copy with the first integer changed (refused). A Polygon\n"
+    "package's checker and validator are compiled from their sources with the g++ on\n"
+    "PATH, beside the package's testlib.h, as its importers compile them.\n"
     "\n"
     "One line on standard output for each fault found. Exit status: 0 when there is none\n"
     "(one line says what was checked), 1 when there are faults or PATH cannot be read,\n"
@@ -39,7 +40,8 @@ int verify_command(const std::vector<std::string>& args) {
     const std::string& path = args[0];
     package_files files;
     package_form form;
-    if (const std::string why = read_package(path, files, form); !why.empty()) {
+    std::vector<std::string> zip_directories;
+    if (const std::string why = read_package(path, files, form, &zip_directories); !why.empty()) {
         std::fprintf(stderr, "%s: %s\n", PROGRAM, why.c_str());
         return 1;
     }
@@ -53,7 +55,9 @@ int verify_command(const std::vector<std::string>& args) {
                      PROGRAM, path.c_str());
         return 1;
     }
-    const verify_result result = cms ? verify_cms(files) : polygon ? verify_polygon(files) : verify_kattis(files);
+    const verify_result result = cms       ? verify_cms(files)
+                                 : polygon ? verify_polygon(files)
+                                           : verify_kattis(files, form == package_form::zip ? &zip_directories : nullptr);
     for (const std::string& fault : result.faults) std::printf("%s\n", fault.c_str());
     if (!result.faults.empty()) {
         std::fprintf(stderr, "%s: %s: %zu fault%s\n", PROGRAM, path.c_str(), result.faults.size(),

@@ -187,14 +187,7 @@ class_fill double_arithmetic(class_context& c) {
         if (value < x.lo || value > x.hi) return std::nullopt;
         return test_line(std::to_string(value), 1, c.bounds);
     };
-    const auto tells_apart = [](const std::string& t, const verdict& v) {
-        try {
-            const std::string other = double_solution::answer_to(t, TRIAL_BUDGET);
-            return holds_an_integer(other) && !checker_accepts(other, v.answer);
-        } catch (const double_solution::over_budget&) {
-            return false;
-        }
-    };
+    const auto tells_apart = [](const std::string& t, const verdict& v) { return double_solution_fails(t, v.answer); };
     return first_valid(c, 400, "test that the double solution answers otherwise", draw, tells_apart);
 }
 
@@ -444,6 +437,15 @@ constexpr class_row CLASSES[] = {
 static_assert(std::size(CLASSES) == TEST_CLASS_COUNT);
 
 }  // namespace
+
+bool double_solution_fails(const std::string& test, const std::string& answer) {
+    try {
+        const std::string other = double_solution::answer_to(test, TRIAL_BUDGET);
+        return holds_an_integer(other) && !checker_accepts(other, answer);
+    } catch (const double_solution::over_budget&) {
+        return false;
+    }
+}
 
 const class_info& info_of(test_class c) { return CLASSES[int(c)].info; }
 

@@ -27,6 +27,11 @@ struct class_info {
 
 const class_info& info_of(test_class c);
 
+// Whether the task solved in doubles (double_solution.h) answers the test with an
+// integer that the checker refuses, within the generator's budget of candidates: a
+// test that the wrong-answer submission fails.
+bool double_solution_fails(const std::string& test, const std::string& answer);
+
 struct class_context {
     const test_bounds& bounds;
     prng& rng;

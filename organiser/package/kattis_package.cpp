@@ -115,19 +115,16 @@ package_files kattis_package(const task_description& task, const task_tests& tes
     add_tests(files, "data/sample", tests.samples);
     add_tests(files, "data/secret", tests.secret);
 
-    // Each group's validator settings: the bounds for the secret tests only, the strict
-    // rule for all.
+    // The validators' settings: the bounds for the secret tests only, the strict rule for
+    // all the tests, and for the outputs that the judging tools make up.
     const std::string strict = task.strict_output ? "strict" : "";
+    // The groups inherit data/'s settings key by key, in both versions (problemtools
+    // and BAPCtools alike).
     if (legacy) {
-        const auto group_yaml = [&](const std::string& input_flags) {
-            std::string yaml;
-            if (!input_flags.empty()) yaml += "input_validator_flags: " + yaml_quoted(input_flags) + "\n";
-            if (!strict.empty()) yaml += "output_validator_flags: " + yaml_quoted(strict) + "\n";
-            return yaml;
-        };
-        for (const auto& [group, flags] : {std::pair<std::string, std::string>{"sample", ""}, {"secret", task.validator_flags}})
-            if (const std::string yaml = group_yaml(flags); !yaml.empty())
-                files.push_back({"data/" + group + "/testdata.yaml", yaml, TEXT_MODE});
+        if (!strict.empty()) files.push_back({"data/testdata.yaml", "output_validator_flags: \"strict\"\n", TEXT_MODE});
+        if (!task.validator_flags.empty())
+            files.push_back({"data/secret/testdata.yaml",
+                             "input_validator_flags: " + yaml_quoted(task.validator_flags) + "\n", TEXT_MODE});
         if (!task.time_limit.empty()) files.push_back({".timelimit", task.time_limit + "\n", TEXT_MODE});
         add_program(files, "input_validators/derivative", programs.input_validator);
         add_program(files, "output_validators/derivative", programs.output_validator);
@@ -140,7 +137,7 @@ package_files kattis_package(const task_description& task, const task_tests& tes
         add_program(files, "output_validator", programs.output_validator);
     }
     add_sources(files, "submissions/accepted", solver_single_file());
-    add_sources(files, "submissions/wrong_answer/double", double_solution_sources());
+    if (programs.double_submission) add_sources(files, "submissions/wrong_answer/double", double_solution_sources());
 
     const uint64_t code_kib = code_limit_kib(files);
     files.push_back({"problem.yaml", legacy ? legacy_problem_yaml(task, code_kib) : problem_yaml_2025(task, code_kib),

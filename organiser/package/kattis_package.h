@@ -15,13 +15,13 @@
 //                                     DOMjudge shows; problem.txt: an organiser's plain text
 //   data/sample/NAME.in, NAME.ans     the samples; answers with LF line ends
 //   data/secret/NAME.in, NAME.ans     the tests, under the organiser's names
-//   data/*/testdata.yaml              input_validator_flags: the bounds of the tests;
-//                                     output_validator_flags: strict when asked for
+//   data/testdata.yaml                output_validator_flags: strict, when asked for
+//   data/secret/testdata.yaml         input_validator_flags: the bounds of the tests
 //   input_validators/derivative/      run: the statically linked validator; build: a
 //   output_validators/derivative/     script that builds nothing (problemtools takes a
 //                                     directory as a program only with a build script)
 //   submissions/accepted/solver.cpp   the solver as one file (embedded_files.h)
-//   submissions/wrong_answer/double/  the task solved in doubles, which the tests fail
+//   submissions/wrong_answer/double/  the task solved in doubles, when a test fails it
 //
 // The version 2025-09: problem_format_version, type, name, uuid, credits, source,
 // license and limits (time_limit and memory among them) in problem.yaml; statement/;
@@ -54,6 +54,9 @@ extern const char* const PREBUILT_BUILD_SCRIPT;
 
 struct kattis_programs {
     std::string input_validator, output_validator;  // the bytes of validator and checker-kattis
+    // The task solved in doubles as a wrong-answer submission: only when a test fails it,
+    // since problemtools reports a wrong-answer submission that passes every test.
+    bool double_submission = true;
 };
 
 // Every file of the package, in the order of their paths.

@@ -85,7 +85,8 @@ std::string attribute(const std::string& name, const std::string& value) {
     return " " + name + "=\"" + html_escaped(value) + "\"";
 }
 
-std::string problem_xml(const task_description& task, const task_tests& tests, uint64_t time_limit_ms) {
+std::string problem_xml(const task_description& task, const task_tests& tests, bool double_fails,
+                        uint64_t time_limit_ms) {
     xml_writer x;
     x.text = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\n";
     x.text += "<!-- The derivative task, made by derivative-judge package. -->\n";
@@ -133,9 +134,11 @@ std::string problem_xml(const task_description& task, const task_tests& tests, u
     x.open("solution tag=\"main\"");
     x.line("<source path=\"solutions/solver.cpp\" type=\"cpp.g++17\"/>");
     x.close("solution");
-    x.open("solution tag=\"wrong-answer\"");
-    x.line("<source path=\"solutions/double.cpp\" type=\"cpp.g++17\"/>");
-    x.close("solution");
+    if (double_fails) {
+        x.open("solution tag=\"wrong-answer\"");
+        x.line("<source path=\"solutions/double.cpp\" type=\"cpp.g++17\"/>");
+        x.close("solution");
+    }
     x.close("solutions");
     x.close("assets");
     x.close("problem");
@@ -168,12 +171,13 @@ std::string polygon_time_limit_ms(const std::string& seconds, uint64_t& ms) {
     return "";
 }
 
-std::string polygon_package(const task_description& task, const task_tests& tests, package_files& files) {
+std::string polygon_package(const task_description& task, const task_tests& tests, bool double_fails,
+                            package_files& files) {
     uint64_t ms = 0;
     const std::string seconds = task.time_limit.empty() ? std::string(CMS_DEFAULT_TIME_LIMIT) : task.time_limit;
     if (std::string why = polygon_time_limit_ms(seconds, ms); !why.empty()) return why;
     files.clear();
-    files.push_back({"problem.xml", problem_xml(task, tests, ms), TEXT_MODE});
+    files.push_back({"problem.xml", problem_xml(task, tests, double_fails, ms), TEXT_MODE});
     uint64_t number = 0;
     for (const auto* group : {&tests.samples, &tests.secret})
         for (const package_test& t : *group) {
@@ -187,7 +191,7 @@ std::string polygon_package(const task_description& task, const task_tests& test
     files.push_back({POLYGON_VALIDATOR, validator, TEXT_MODE});
     files.push_back({POLYGON_TESTLIB, text_of(testlib_header()), TEXT_MODE});
     files.push_back({"solutions/solver.cpp", text_of(solver_compact_single_file()), TEXT_MODE});
-    files.push_back({"solutions/double.cpp", text_of(double_solution_single_file()), TEXT_MODE});
+    if (double_fails) files.push_back({"solutions/double.cpp", text_of(double_solution_single_file()), TEXT_MODE});
     if (!task.statement_pdf.empty()) files.push_back({POLYGON_PDF, task.statement_pdf, TEXT_MODE});
     if (!task.statement_html.empty()) files.push_back({POLYGON_HTML, task.statement_html, TEXT_MODE});
     sort_by_path(files);

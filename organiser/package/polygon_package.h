@@ -8,7 +8,8 @@
 //   files/validator.cpp                     the validator in testlib's form, with the bounds
 //   files/testlib.h                         testlib (MIT licence), which both are written against
 //   solutions/solver.cpp                    the solver as one file: tag main
-//   solutions/double.cpp                    the task solved in doubles: tag wrong-answer
+//   solutions/double.cpp                    the task solved in doubles: tag wrong-answer,
+//                                           when a test tells it apart
 //   statements/.pdf/english/problem.pdf     the statement, when a PDF is made
 //   statements/.html/english/problem.html   the statement as a page, when one is made
 //
@@ -44,8 +45,10 @@ std::string polygon_test_path(const std::string& pattern, uint64_t number);
 std::string polygon_time_limit_ms(const std::string& seconds, uint64_t& ms);
 
 // Every file of the package, in the order of their paths (the statement's PDF and
-// page where the task has them): empty, or why it cannot be made (a time limit beyond
-// what the format holds).
-std::string polygon_package(const task_description& task, const task_tests& tests, package_files& files);
+// page where the task has them; the double solution when `double_fails`, since the
+// importers judge a wrong-answer solution that passes every test as a fault): empty,
+// or why it cannot be made (a time limit beyond what the format holds).
+std::string polygon_package(const task_description& task, const task_tests& tests, bool double_fails,
+                            package_files& files);
 
 }  // namespace organiser

@@ -7,6 +7,7 @@
 // output and refuse a copy with its first integer changed.
 
 #include <string>
+#include <vector>
 
 #include "package/package_files.h"
 #include "verify/verify_checks.h"
@@ -18,8 +19,9 @@ struct verify_result {
     std::string summary;  // what was checked, when nothing is wrong
 };
 
-// A Kattis problem package (zip or directory), read into `files`.
-verify_result verify_kattis(const package_files& files);
+// A Kattis problem package (zip or directory), read into `files`, in either version of
+// the format; for a zip also the names of its directory entries.
+verify_result verify_kattis(const package_files& files, const std::vector<std::string>* zip_directories = nullptr);
 
 // A CMS task in the italy_yaml format.
 verify_result verify_cms(const package_files& files);
