@@ -1,6 +1,8 @@
-// Whole solver processes, side by side: this build, a build of the literal search, and
-// (when the environment variable SOLVER_BASELINE names one) another solver binary,
-// such as a build of an earlier commit. The wall time of one run from input bytes to
+// Whole solver processes, side by side: this build, a build of the literal search, the
+// plain long double program of the literal search without trap checks (the heavy
+// cases only; its answer lines are not the solver's), and (when the environment
+// variable SOLVER_BASELINE names one) another solver binary, such as a build of an
+// earlier commit. The wall time of one run from input bytes to
 // answer, on the heavy inputs and on light ones that must not get slower.
 
 #include <benchmark/benchmark.h>
@@ -18,7 +20,7 @@ void run_solver(benchmark::State& state, const std::string& program, const std::
     options.input_bytes = input;
     for (auto _ : state) {
         const solver::testing::run_result result = solver::testing::run_program(program, options);
-        if (result.output.compare(0, expected_output.size(), expected_output) != 0)
+        if (!expected_output.empty() && result.output.compare(0, expected_output.size(), expected_output) != 0)
             state.SkipWithError(("unexpected output: " + result.output).c_str());
     }
 }
@@ -55,6 +57,12 @@ const solver_case CASES[] = {
             b->UseRealTime()->Unit(benchmark::kMillisecond);
             if (c.heavy) b->Iterations(p.label == std::string("literal") ? 1 : 5);
         }
+        if (c.heavy)
+            benchmark::RegisterBenchmark((std::string(c.name) + "/plain").c_str(), run_solver, std::string(PLAIN_PATH),
+                                         std::string(c.input), std::string())
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
     }
     return true;
 }();

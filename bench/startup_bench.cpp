@@ -1,7 +1,9 @@
 // Whole process runs that do almost nothing, against a statically linked trivial
-// program: the solver on a small test and on a report (its first exception), the
-// checker on two small files. The wall time of one run, from the start of the process
-// to its end; the ratio to the trivial program is what start-up adds.
+// program: the solver on a small test and on a report (its first exception), on the
+// heavy tests whose literal searches pass 10^8 candidates and more, the checker on two
+// small files, the validator on a fixed point applied 32767 times. The wall time of
+// one run, from the start of the process to its end; the ratio to the trivial program
+// is what start-up and the work add.
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +39,10 @@ void run_process(benchmark::State& state, std::vector<std::string> command, std:
 [[maybe_unused]] const bool registered = [] {
     const std::string small_test = input_file("startup-12-3.in", "12 3\r\n");
     const std::string report = input_file("startup-0-1.in", "0 1\r\n");
+    const std::string failing = input_file("startup-failing.in", "1152921504606832768 1\r\n");
+    const std::string divisor = input_file("startup-divisor.in", "1152921469902797696 1\r\n");
+    const std::string eight = input_file("startup-8-28.in", "8 28\r\n");
+    const std::string fixed_point = input_file("startup-11-11.in", "285311670611 32767\n");
     const std::string output = input_file("startup-output", "80\n");
     const std::string answer = input_file("startup-answer", " 80\r\n");
     struct process_case {
@@ -49,7 +55,11 @@ void run_process(benchmark::State& state, std::vector<std::string> command, std:
         {"trivial_static_program", {TRIVIAL_PATH}, "/dev/null", 0},
         {"solver_12_3", {SOLVER_PATH}, small_test, 0},
         {"solver_0_1_report", {SOLVER_PATH}, report, 207},
+        {"solver_fails_after_5e8_candidates", {SOLVER_PATH}, failing, 207},
+        {"solver_divisor_after_2_9e8_candidates", {SOLVER_PATH}, divisor, 0},
+        {"solver_8_28", {SOLVER_PATH}, eight, 207},
         {"checker_small_files", {CHECKER_PATH, "input", output, answer}, "/dev/null", 0},
+        {"validator_11_11_32767", {VALIDATOR_PATH}, fixed_point, 42},
     };
     for (const process_case& c : cases)
         benchmark::RegisterBenchmark(c.name, run_process, c.command, c.input, c.status)

@@ -3,11 +3,12 @@
 // integers of the contestant's OUTPUT (standard input, read as a stream) and of the
 // ANSWER file are equal, 43 when they differ or the output holds no integer or cannot
 // be read, with a one-line message in FEEDBACK_DIR/judgemessage.txt (the directory
-// named with or without a trailing '/'), which it replaces. Anything else is a judge
+// named with or without a trailing '/'), which it replaces, written as checker-testlib
+// writes its report file: never through a symbolic link, into a FIFO or a device
+// (report_file.h). Anything else is a judge
 // error: a message on standard error and status 1. The input file is never opened.
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "broken_pipe.h"
 #include "command_line.h"
 #include "judgement.h"
+#include "report_file.h"
 #include "standard_input.h"
 
 namespace {
@@ -43,7 +45,8 @@ Exit status:
   43  wrong answer: they differ, or the output holds no integer or cannot be read
   1   judge error, with a message on standard error: fewer than three arguments;
       an answer file that cannot be opened or read, or holds no integer; a
-      feedback_dir that is not a writable directory
+      feedback_dir that is not a writable directory, or a judgemessage.txt there
+      that is a symbolic link, a FIFO, a device or a directory
 )";
 
 int judge_error(const std::string& message) {
@@ -75,9 +78,7 @@ int main(int argc, char** argv) {
 
     // "dir" and "dir/" name the same file.
     const std::string path = (std::filesystem::path(feedback_dir) / "judgemessage.txt").string();
-    std::ofstream feedback(path, std::ios::binary | std::ios::trunc);
-    feedback << std::string_view(j.message).substr(0, JUDGE_MESSAGE_MAX - 1) << '\n';
-    feedback.close();
-    if (!feedback) return judge_error("Cannot write feedback file " + path);
+    const std::string message = std::string(std::string_view(j.message).substr(0, JUDGE_MESSAGE_MAX - 1)) + '\n';
+    if (!checker::write_report_file(path, message)) return judge_error("Cannot write feedback file " + path);
     return j.result == checker::outcome::accepted ? ACCEPTED : WRONG_ANSWER;
 }

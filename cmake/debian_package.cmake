@@ -80,17 +80,18 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_STRIP_FILES ON)
 # Everything cmake --install installs, and the package's own files.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/" "${CMAKE_BINARY_DIR};${PROJECT_NAME};debian;/")
-if(STATIC_LINK AND NOT DERIVATIVE_JUDGE_ZIP AND NOT DERIVATIVE_JUDGE_PDF)
+if(STATIC_LINK AND NOT DERIVATIVE_JUDGE_ZIP AND NOT DERIVATIVE_JUDGE_YAML AND NOT DERIVATIVE_JUDGE_PDF)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)  # statically linked: no library dependencies
 else()
   # CPack works the dependencies out with dpkg-shlibdeps (derivative-judge links
-  # libzip dynamically), and finds the programs to ask it about with file.
+  # libzip, libyaml, Cairo and Pango dynamically), and finds the programs to ask it
+  # about with file.
   find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
   find_program(FILE_COMMAND file)
   if(DPKG_SHLIBDEPS AND FILE_COMMAND)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   else()
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libzip4")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libzip4, libyaml-0-2")
     if(DERIVATIVE_JUDGE_PDF)
       string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libcairo2, libpango-1.0-0, libpangocairo-1.0-0, libglib2.0-0")
     endif()

@@ -6,6 +6,7 @@
 // order.
 
 #include <cstdint>
+#include <cstring>
 
 namespace solver {
 
@@ -24,6 +25,20 @@ constexpr uint64_t binary64_fraction_of(uint64_t bits) { return bits & BINARY64_
 
 constexpr uint64_t binary64_bits(bool negative, uint64_t exponent_field, uint64_t fraction) {
     return uint64_t{negative} << 63 | exponent_field << BINARY64_FRACTION_BITS | fraction;
+}
+
+// A double's encoding and back, by memcpy rather than C++20's std::bit_cast: the
+// packages ship the solver as one file that judges compile at their compilers'
+// default standard, gnu++17.
+inline uint64_t binary64_encoding_of(double d) {
+    uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return bits;
+}
+inline double binary64_value_of(uint64_t bits) {
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
 }
 
 // Exponent field all ones, quiet bit clear, fraction non-zero.

@@ -8,7 +8,9 @@
 namespace solver {
 
 // derive as entered with `stack_free` bytes of the stack still free, which the
-// caller's frame decides; each recursive call passes its own figure down.
+// caller's frame decides; each recursive call passes its own figure down. Each call
+// from outside is one application: a value that recurs in its recursion is derived
+// once, and its candidates are counted again (derive.cpp).
 double derive(double x, uint16_t stack_free);
 
 }  // namespace solver

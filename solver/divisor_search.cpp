@@ -1,8 +1,9 @@
 #include "divisor_search.h"
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
-#include "divisor_stepping.h"
 #include "fp_env.h"
 
 namespace solver {
@@ -25,20 +26,29 @@ bool candidate_ends_search(ext80 x, int32_t i) {
 
 namespace {
 
-// The literal descent from candidate `from` of a search that started at `top`. It
-// counts the candidates that the whole search passed, top down to the one where it
-// ends, also when the test of that one traps.
-int32_t descend_literally(ext80 x, int32_t from, int32_t top) {
+// The literal descent from candidate `from` of a search that started at `top`, down
+// to `bottom` at the lowest. When it ends on the way, it counts the candidates that
+// the whole search passed, top down to the one where it ends, also when the test of
+// that one traps, and returns that candidate; when it passes `bottom` without an end,
+// it counts nothing and returns none.
+std::optional<int32_t> descend_literally_to(ext80 x, int32_t from, int32_t bottom, int32_t top) {
     int32_t i = from;
     try {
-        while (!candidate_ends_search(x, i)) --i;
+        for (; i >= bottom; --i)
+            if (candidate_ends_search(x, i)) {
+                candidates_passed += uint64_t(int64_t{top} - i + 1);
+                return i;
+            }
     } catch (const run_fault&) {
         candidates_passed += uint64_t(int64_t{top} - i + 1);
         throw;
     }
-    candidates_passed += uint64_t(int64_t{top} - i + 1);
-    return i;
+    return std::nullopt;
 }
+
+// The whole literal descent from `from`: it ends at i = 1 at the latest, and a
+// candidate below 1 ends it too, by its trap or by i < 2.
+int32_t descend_literally(ext80 x, int32_t from, int32_t top) { return *descend_literally_to(x, from, INT32_MIN, top); }
 
 constexpr double TWO_TO_20 = 1048576.0;
 constexpr double TWO_TO_62 = 4611686018427387904.0;
@@ -68,41 +78,51 @@ int32_t literal_divisor_search(double x) {
     return descend_literally(xe, start, start);
 }
 
-int32_t divisor_search(double x) { return divisor_search_with(x, best_divisor_kernel()); }
+int32_t divisor_search(double x) { return divisor_search_with(x, factor); }
 
-int32_t divisor_search_with(double x, divisor_kernel kernel) {
+// Where the steps are exact, the search of a whole k goes by its factorisation. There
+// the descent ends at the first candidate in descending order that
+// divides k (fraction tolerated) or at lo - 1, where a quotient reaches 2^31 or i < 2
+// ends it; no candidate between ends it otherwise. So it ends at the largest divisor
+// of k in [lo, start] when there is one (every candidate above it, down from start,
+// is not a divisor), and at lo - 1 when there is none. The divisors of k are exactly
+// the products of its prime powers with exponents up to theirs, so the largest one in
+// the window follows from the factorisation, which is trusted only once its prime
+// powers multiply back to k and each prime passes is_prime, exact below 2^62: by the
+// uniqueness of factorisation no other set of primes does both, so a wrong one (a
+// composite taken for a prime, a factor missing or extra) fails the check.
+//
+// Fail-safe. The candidate i that the factorisation leads to is tested literally, and
+// when it does not end the search the literal descent goes on from i - 1; a failed
+// check, or a value outside [lo - 1, start], sends the literal descent on from start.
+// Either way the descent lands on the literal search's end e, with e's trap and
+// location, whenever i >= e: the candidates above e end nothing. On the right path,
+// i = e, this is the one literal test that gives e its trap and location anyway.
+int32_t divisor_search_with(double x, factoring factor_of) {
 #if SOLVER_LITERAL_SEARCH
-    (void)kernel;
+    (void)factor_of;
     return literal_divisor_search(x);  // the build that the benchmarks compare against
 #endif
     const ext80 xe = ext_from_double(x);
     const int32_t start = search_start(xe);
     if (!steps_are_exact(x)) return descend_literally(xe, start, start);
 
-    // The same descent with the candidate test done on k in exact arithmetic: it ends
-    // at the first candidate in descending order that divides k. When the fraction f
-    // is not tolerated, no candidate from start down to lo ends it (r >= f for each),
-    // so it runs on to lo - 1.
+    // When the fraction f is not tolerated, no candidate from start down to lo ends the
+    // search (r >= f for each), so it runs on to lo - 1; lo - 1 above start is no
+    // candidate, and start itself then traps.
     const double k = std::floor(x);
     const bool fraction_tolerated = ext_less_equal(ext_from_double(x - k), divisor_tolerance());
     const auto whole = static_cast<uint64_t>(k);
-    const int64_t lo = lowest_kernel_candidate(whole);  // k >= 2^31 * i, so v >= 2^31, for every i below
-    int64_t i = fraction_tolerated ? kernel(whole, start, lo) : lo - 1;
+    const int64_t lo = lowest_fitting_candidate(whole);  // k >= 2^31 * i, so v >= 2^31, for every i below
+    if (!fraction_tolerated) return descend_literally(xe, lo - 1 > start ? start : int32_t(lo - 1), start);
 
-    // Fail-safe. The literal descent ends at a candidate e in [lo - 1, start]: the
-    // first divisor, or lo - 1, where it ends by a trap (a quotient of 2^31) or at
-    // i < 2. The candidate i where the fast test stops is tested literally, and when
-    // it does not end the search, the literal descent goes on from i - 1; a value
-    // outside [lo - 1, start] is no candidate of the window, and the literal descent
-    // starts over from start. So every i from e up to start lands on e, with e's trap
-    // and location: the candidates above e end nothing, and the one at e ends the
-    // descent. On the right path, i = e, this is the one literal test that gives e its
-    // trap and location anyway. Not caught: an i below e that ends the search (a
-    // smaller divisor, or lo - 1), from a kernel that passed over e; only the literal
-    // test of every candidate it passed would tell, which is the cost the fast test
-    // saves.
+    // No literal head: one literal candidate test costs more than the factoring of
+    // most k (trial division by multiplication, then Miller-Rabin), and only the end
+    // candidate needs one.
+    const factorisation f = factor_of(whole);
+    int64_t i = is_factorisation_of(f, whole) ? largest_divisor_in(f, whole, lo, start) : start;
     if (i < lo - 1 || i > start) i = start;
-    return descend_literally(xe, static_cast<int32_t>(i), start);
+    return descend_literally(xe, int32_t(i), start);
 }
 
 }  // namespace solver

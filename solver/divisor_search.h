@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "divisor_kernel.h"
 #include "ext80.h"
+#include "prime_factors.h"
 
 namespace solver {
 
@@ -41,15 +41,25 @@ int32_t literal_divisor_search(double x);
 // with it; nothing else reads it.
 extern uint64_t candidates_passed;
 
+// The lowest candidate at which the quotient of a whole k lies below 2^31, and at
+// least 2: k >= 2^31 * i exactly when i <= k >> 31, so from (k >> 31) + 1 on every
+// quotient is below 2^31, and at k >> 31 (when at least 2) it is not.
+constexpr int64_t lowest_fitting_candidate(uint64_t k) {
+    const auto above_failing = static_cast<int64_t>(k >> 31) + 1;
+    return above_failing > 2 ? above_failing : 2;
+}
+
 // The search that derive uses; it ends at the same candidate, with the same trap,
 // as literal_divisor_search for every x.
 int32_t divisor_search(double x);
 
-// divisor_search with the candidates of whole arguments tested by `kernel` instead of
-// the fastest kernel of the machine. The candidate where the kernel stops is checked
-// literally, so a kernel that stops too early or reports no candidate at all still
-// leaves the literal search's result (see divisor_search.cpp); tests hand it wrong
-// kernels to show so.
-int32_t divisor_search_with(double x, divisor_kernel kernel);
+// Where the factorisation of a whole argument comes from: prime_factors.h's factor.
+using factoring = factorisation (*)(uint64_t k);
+
+// divisor_search with the factorisations of whole arguments taken from `factor_of`.
+// A factorisation is checked before it is used and the candidate it leads to is tested
+// literally, so a wrong one still leaves the literal search's result (see
+// divisor_search.cpp); tests hand it wrong factorisations to show so.
+int32_t divisor_search_with(double x, factoring factor_of);
 
 }  // namespace solver

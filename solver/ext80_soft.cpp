@@ -3,11 +3,11 @@
 // integers (with a sticky bit for anything below), and round_and_pack rounds it once
 // to nearest, ties to even, on the grid of the 80-bit format, subnormal range included.
 
-#include <bit>
 #include <cstdint>
 #include <utility>
 
 #include "binary64_layout.h"
+#include "bit_scan.h"
 #include "ext80.h"
 #include "ext80_layout.h"
 
@@ -43,7 +43,7 @@ struct unpacked {
 
 unpacked unpack(ext80 v) {
     const int32_t e = exponent_field(v) == 0 ? 1 - EXT_EXPONENT_BIAS : int32_t{exponent_field(v)} - EXT_EXPONENT_BIAS;
-    const int shift = std::countl_zero(v.significand);
+    const int shift = leading_zeros64(v.significand);
     return {sign_of(v), e - shift, v.significand << shift};
 }
 
@@ -69,7 +69,7 @@ u128 shift_right_jamming(u128 m, int n) {
 // The value m * 2^e (m > 0; a set bit 0 may stand for anything smaller), rounded once.
 int leading_zeros(u128 m) {
     const uint64_t high = uint64_t(m >> 64);
-    return high ? std::countl_zero(high) : 64 + std::countl_zero(uint64_t(m));
+    return high ? leading_zeros64(high) : 64 + leading_zeros64(uint64_t(m));
 }
 
 ext80 round_and_pack(bool negative, int32_t e, u128 m) {
@@ -181,7 +181,7 @@ ext80 exact_from_double_bits(uint64_t bits) {
 }
 
 double make_double(bool negative, uint64_t field, uint64_t fraction) {
-    return std::bit_cast<double>(binary64_bits(negative, field, fraction));
+    return binary64_value_of(binary64_bits(negative, field, fraction));
 }
 
 double double_overflow(bool negative) {
@@ -243,7 +243,7 @@ ext80 ext_from_int32(int32_t i) {
 }
 
 ext80 ext_from_double(double d) {
-    const uint64_t bits = std::bit_cast<uint64_t>(d);
+    const uint64_t bits = binary64_encoding_of(d);
     const bool negative = binary64_sign_of(bits);
     const uint64_t field = binary64_exponent_field_of(bits), fraction = binary64_fraction_of(bits);
     if (field == BINARY64_EXPONENT_ALL_ONES) {

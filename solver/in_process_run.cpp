@@ -63,7 +63,7 @@ in_process_outcome run_test_in_process(std::string_view input, arithmetic_mode m
 
     in_process_outcome outcome{in_process_end::answer, {}, 0, {0, 0}, 0};
     try {
-        if (run_test_steps(in, out, candidate_budget) == steps_end::answered) {
+        if (run_test_steps(in, out, candidate_budget, fixed_points::repeated) == steps_end::answered) {
             flush_output(out);  // the hand-over of the stop: into memory it cannot fail
             outcome.answer = std::move(written);
         } else {

@@ -1,5 +1,6 @@
 #include "main_flow.h"
 
+#include "binary64_layout.h"
 #include "derive.h"
 #include "divisor_search.h"
 #include "fp_env.h"
@@ -9,7 +10,8 @@
 
 namespace solver {
 
-steps_end run_test_steps(input_stream& in, output_stream& out, uint64_t candidate_budget) {
+steps_end run_test_steps(input_stream& in, output_stream& out, uint64_t candidate_budget,
+                         fixed_points after_fixed_point) {
     stack_check(MAIN_FLOW_LOCALS, STACK_SIZE, failing_point::main_stack_check);
     const uint64_t candidates_at_start = candidates_passed;
 
@@ -23,9 +25,23 @@ steps_end run_test_steps(input_stream& in, output_stream& out, uint64_t candidat
     const int16_t limit = n;
     if (1 <= limit) {
         for (int16_t step = 1;; ++step) {
-            y = derive(y, MAIN_FLOW_STACK_FREE_AT_DERIVE);
+            const uint64_t before = candidates_passed;
+            const double next = derive(y, MAIN_FLOW_STACK_FREE_AT_DERIVE);
+            const bool fixed = binary64_encoding_of(next) == binary64_encoding_of(y);
+            y = next;
             if (candidates_passed - candidates_at_start > candidate_budget) return steps_end::over_budget;
             if (step == limit) break;
+            if (fixed && after_fixed_point == fixed_points::repeated) {
+                // Within the budget so far; each later application passes `each`.
+                const uint64_t each = candidates_passed - before, later = uint64_t(limit - step);
+                const uint64_t room = candidate_budget - (candidates_passed - candidates_at_start);
+                if (each != 0 && room / each < later) {  // the application room / each + 1 passes it
+                    candidates_passed += (room / each + 1) * each;
+                    return steps_end::over_budget;
+                }
+                candidates_passed += later * each;
+                break;
+            }
         }
     }
 

@@ -302,12 +302,23 @@ TEST_F(KattisFeedbackEndToEnd, AFileSystemThatRefusesTheFeedback) {
     struct stat proc {};
     if (stat("/proc/self", &proc) == 0 && S_ISDIR(proc.st_mode))
         expect_judge_error("/proc/self", "Cannot write feedback file /proc/self/judgemessage.txt");
-    // The message cannot be written: the disk is full.
-    if (access("/dev/full", W_OK) == 0) {
-        const std::string full = directory("full");
-        ASSERT_EQ(symlink("/dev/full", (full + "/judgemessage.txt").c_str()), 0);
-        expect_judge_error(full, "Cannot write feedback file " + full + "/judgemessage.txt");
+    // judgemessage.txt is not a plain file, as checker-testlib's report file may not be:
+    // a symbolic link (never followed: its target stays as it was), a FIFO (never
+    // waited on).
+    const std::string target = file("target", "kept");
+    const struct {
+        const char* name;
+        int (*make)(const std::string& target, const std::string& path);
+    } kinds[] = {
+        {"link", [](const std::string& t, const std::string& p) { return symlink(t.c_str(), p.c_str()); }},
+        {"fifo", [](const std::string&, const std::string& p) { return mkfifo(p.c_str(), 0644); }},
+    };
+    for (const auto& kind : kinds) {
+        const std::string fb = directory(kind.name);
+        ASSERT_EQ(kind.make(target, fb + "/judgemessage.txt"), 0) << kind.name;
+        expect_judge_error(fb, "Cannot write feedback file " + fb + "/judgemessage.txt");
     }
+    EXPECT_EQ(slurp(target), "kept");
     // A directory without write permission (root writes there all the same).
     const std::string read_only = directory("read-only");
     chmod(read_only.c_str(), 0555);

@@ -1,7 +1,8 @@
 // derive against an independent model of its arithmetic for whole arguments: the
-// divisor found by exact integer search, and the product rule with every rounding
-// written out on exact 128-bit integers (a product or sum rounded to a 64-bit
-// significand, the result then to a double's 53 bits).
+// divisor found by exact integer search, the candidates that every call passes, and
+// the product rule with every rounding written out on exact 128-bit integers (a
+// product or sum rounded to a 64-bit significand, the result then to a double's 53
+// bits).
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <random>
 
 #include "derive.h"
+#include "divisor_search.h"
 #include "fault_capture.h"
 #include "integer_sqrt.h"
 #include "main_flow.h"
@@ -32,8 +34,9 @@ u128 round_to_bits(u128 v, int bits) {
 }
 
 // derive(x) for a whole x below 2^62 whose search finds its divisor (or none below 2^31);
-// `sum` receives the exact sum of the two rounded products, when there are any.
-u128 model(uint64_t x, u128* sum = nullptr) {
+// `sum` receives the exact sum of the two rounded products, when there are any, and
+// `candidates` gains what the searches of every call of the recursion pass.
+u128 model(uint64_t x, uint64_t& candidates, u128* sum = nullptr) {
     uint64_t d = 1;
     for (uint64_t i = integer_sqrt(x); i >= 2; --i) {
         if (x % i == 0) {
@@ -41,10 +44,11 @@ u128 model(uint64_t x, u128* sum = nullptr) {
             break;
         }
     }
+    candidates += integer_sqrt(x) - d + 1;
     if (d == 1) return 1;
     const uint64_t q = x / d;
-    const u128 p1 = round_to_bits(model(q) * d, 64);  // kept in the working format
-    const u128 p2 = round_to_bits(model(d) * q, 64);
+    const u128 p1 = round_to_bits(model(q, candidates) * d, 64);  // kept in the working format
+    const u128 p2 = round_to_bits(model(d, candidates) * q, 64);
     if (sum) *sum = p1 + p2;
     return round_to_bits(round_to_bits(p1 + p2, 64), 53);  // the sum, then the stored double
 }
@@ -62,10 +66,14 @@ TEST(DeriveModel, ProductRuleRoundsTwiceAboveTwoToTheSixtyFour) {
         const uint64_t x = (a * (a + c)) << (2 * s);
         if (x < 4) continue;
         u128 sum = 0;
-        const u128 expected = model(x, &sum);
+        uint64_t candidates = 0;
+        const u128 expected = model(x, candidates, &sum);
+        const uint64_t before = candidates_passed;
         const auto r = testing::capture([&] { return derive(double(x), MAIN_FLOW_STACK_FREE_AT_DERIVE); });
         ASSERT_TRUE(r.value) << x;
         ASSERT_TRUE(u128(*r.value) == expected) << x << " gave " << *r.value;
+        // Every call counted, those of a value that recurs in the tree included.
+        ASSERT_EQ(candidates_passed - before, candidates) << x;
         if (sum >> 64) ++above_2_64;
         if (round_to_bits(sum, 53) != expected) ++double_rounding_mattered;
     }

@@ -7,8 +7,6 @@
 #include <random>
 #include <vector>
 
-#include "divisor_stepping.h"
-#include "divisor_kernels.h"
 #include "divisor_search.h"
 #include "fault_capture.h"
 #include "integer_sqrt.h"
@@ -17,8 +15,6 @@
 namespace solver {
 namespace {
 
-using testing::all_kernels;
-using testing::runnable_stepping_kernels;
 using testing::capture;
 using testing::integer_sqrt;
 using testing::scaled;
@@ -37,66 +33,27 @@ int64_t literal_window(uint64_t k, int64_t hi, int64_t lo) {
     return lo - 1;
 }
 
-TEST_F(DivisorSearchDifferential, KernelsAgreeWithTheLiteralCandidateTest) {
+// The largest divisor in a window, from the factorisation, against the literal
+// candidate test over the window, on windows anywhere between the lowest candidate
+// whose quotient fits and the square root.
+TEST_F(DivisorSearchDifferential, FactoredWindowsAgreeWithTheLiteralCandidateTest) {
     std::mt19937_64 rng(7);
-    const std::vector<divisor_kernel> kernels = all_kernels();
     for (uint64_t n = 0; n < scaled(300000); ++n) {
         const int bits = 3 + int(rng() % 60);  // k below 2^62
         uint64_t k = uint64_t(double(rng() >> (64 - bits)));  // a double's value
         if (k < 4 || k >= (uint64_t{1} << 62)) continue;
         const int64_t root = int64_t(integer_sqrt(k));
-        const int64_t lo_min = lowest_kernel_candidate(k);
+        const int64_t lo_min = lowest_fitting_candidate(k);
         if (root < lo_min) continue;
         int64_t hi = lo_min + int64_t(rng() % uint64_t(root - lo_min + 1));
         const int64_t length = 1 + int64_t(rng() % 40);
         if (n % 3 == 0 && bits <= 53) {  // put a divisor into the window
             const int64_t d = std::max<int64_t>(lo_min, hi - int64_t(rng() % uint64_t(length)));
             k = k / uint64_t(d) * uint64_t(d);
-            if (k < 4 || lowest_kernel_candidate(k) > lo_min || int64_t(integer_sqrt(k)) < hi) continue;
+            if (k < 4 || lowest_fitting_candidate(k) > lo_min || int64_t(integer_sqrt(k)) < hi) continue;
         }
         const int64_t lo = std::max(lo_min, hi - length + 1);
-        const int64_t expected = literal_window(k, hi, lo);
-        for (const divisor_kernel kernel : kernels) ASSERT_EQ(kernel(k, hi, lo), expected) << k << " " << hi << " " << lo;
-    }
-}
-
-// Windows of two to three stepping blocks behind the head, the shape of a whole heavy
-// search: the hand-overs from block to block, the last block shortened to end at lo,
-// and a divisor or the failing candidate at any depth.
-TEST_F(DivisorSearchDifferential, KernelsAgreeOverSeveralSteppingBlocks) {
-    std::mt19937_64 rng(12);
-    const std::vector<divisor_kernel> kernels = all_kernels();
-    int widest = 0;  // lanes: the windows cover two to three blocks of the widest kernel, more of the others
-    for (const stepping_kernel& kernel : runnable_stepping_kernels()) widest = std::max(widest, kernel.lanes);
-    const uint64_t block = uint64_t(widest) * uint64_t(STEPPING_RUN);
-    for (uint64_t n = 0; n < scaled(80); ++n) {
-        const uint64_t length = uint64_t(STEPPING_HEAD) + 2 * block + rng() % block;
-        const uint64_t depth = rng() % length;
-        uint64_t k;
-        switch (n % 4) {
-            case 0: {  // d * (d + 2 * depth): the root lies about depth above d, below 2^53
-                const uint64_t d = (uint64_t{1} << 25) + rng() % (uint64_t{1} << 25);
-                k = d * (d + 2 * depth + rng() % 4);
-                break;
-            }
-            case 3: {  // the same with d above 2^30, where the lanes' t and s pass 2^30 and
-                       // 2^31; d a multiple of 2^9, so that k (below 2^62) is a double's value
-                const uint64_t d = ((uint64_t{1} << 30) + rng() % (uint64_t{1} << 30) - 2 * length) & ~uint64_t{511};
-                k = d * (d + 2 * depth + rng() % 4);
-                break;
-            }
-            case 1:  // a double in [2^60, 2^61): its divisors, if any, where they fall
-                k = uint64_t(double((uint64_t{1} << 60) | (rng() >> 4)));
-                break;
-            default:  // the quotient reaches 2^31 about depth candidates below the root
-                k = uint64_t(double((uint64_t{1} << 62) - (depth << 32) - (rng() >> 40)));
-                break;
-        }
-        const int64_t hi = int64_t(integer_sqrt(k));
-        const int64_t lo_min = lowest_kernel_candidate(k);
-        const int64_t lo = std::max(lo_min, hi - int64_t(length) + 1);
-        const int64_t expected = literal_window(k, hi, lo);
-        for (const divisor_kernel kernel : kernels) ASSERT_EQ(kernel(k, hi, lo), expected) << k << " " << hi << " " << lo;
+        ASSERT_EQ(largest_divisor_in(factor(k), k, lo, hi), literal_window(k, hi, lo)) << k << " " << hi << " " << lo;
     }
 }
 
@@ -176,20 +133,27 @@ std::vector<double> stressing_arguments() {
     }
     xs.push_back(TWO_TO_62);
     xs.push_back(std::nextafter(TWO_TO_62, 0.0));
-    // Searches that pass the division kernel's first STEPPING_HEAD candidates and end
-    // in the first stepping block: d * m with d up to some 16000 candidates below that.
-    for (uint64_t n = 0; n < scaled(1000); ++n) {
-        const uint64_t d = (uint64_t{1} << (21 + uniform(5))) + random_bits(20);
-        const uint64_t root = d + uint64_t(STEPPING_HEAD) - 8 + uniform(16400);
+    // Searches that end some tens to hundreds of candidates below the start: d * m
+    // with d that far below the root.
+    for (uint64_t n = 0; n < scaled(4000); ++n) {
+        const uint64_t d = (uint64_t{1} << (12 + uniform(14))) + random_bits(12);
+        const uint64_t root = d + 60 + uniform(n % 2 ? 8 : 400);
         xs.push_back(double(d * (root * root / d + uniform(3))));
     }
-    // Searches whose stepping block ends at the candidate where the quotient reaches
-    // 2^31, which lies some 2^-32 of the distance to 2^62 below the root (2^11 to 2^15
-    // candidates here). And d * (2^31 + s), d a multiple of 2^9 (a double's value): for
-    // s < 0, d lies -s candidates above the failing one and ends the search; for s >= 0
-    // the search fails at d + max(s - 1, 0), before d is tested.
+    // Searches that end a few thousand candidates down, at a divisor
+    // or at 1: products a * b with b - a up to 10^4, and whole numbers below 2^24.
+    for (uint64_t n = 0; n < scaled(10000); ++n) {
+        const uint64_t a = (random_bits(1 + int(uniform(26))) | 2) + 64;
+        xs.push_back(double(a * (a + 128 + uniform(10000))));
+        xs.push_back(double(1 + random_bits(1 + int(uniform(24)))));
+    }
+    // Searches that end at the candidate where the quotient reaches 2^31, which lies
+    // some 2^-32 of the distance to 2^62 below the root (2^11 to 2^15 candidates here).
+    // And d * (2^31 + s), d a multiple of 2^9 (a double's value): for s < 0, d lies -s
+    // candidates above the failing one and ends the search; for s >= 0 the search
+    // fails at d + max(s - 1, 0), before d is tested.
     for (uint64_t n = 0; n < scaled(600); ++n) {
-        const uint64_t d = ((uint64_t{1} << 31) - 2 * uint64_t(STEPPING_HEAD) - uniform(36000)) & ~uint64_t{511};
+        const uint64_t d = ((uint64_t{1} << 31) - 128 - uniform(36000)) & ~uint64_t{511};
         const int64_t s = int64_t(uniform(17)) - 8;
         xs.push_back(double(d * uint64_t((int64_t{1} << 31) + s)));
         xs.push_back(double((uint64_t{1} << 62) - (uint64_t{1} << 43) - random_bits(47)));
@@ -212,12 +176,10 @@ std::vector<double> stressing_arguments() {
     return xs;
 }
 
-// The search as derive makes it, and the same search with each stepping kernel that
-// runs here.
+// The search as derive makes it.
 TEST_F(DivisorSearchDifferential, SearchEndsWhereTheLiteralSearchEnds) {
     const std::vector<double> xs = stressing_arguments();
     ASSERT_GE(xs.size(), scaled(1000000));
-    const std::vector<stepping_kernel> kernels = runnable_stepping_kernels();
     for (const arithmetic_mode mode : {arithmetic_mode::unit, arithmetic_mode::emulator}) {
         set_arithmetic_mode(mode);
         for (size_t n = 0; n < xs.size(); ++n) {
@@ -226,54 +188,70 @@ TEST_F(DivisorSearchDifferential, SearchEndsWhereTheLiteralSearchEnds) {
             const search_outcome literal = outcome_of([&] { return literal_divisor_search(x); });
             ASSERT_EQ(outcome_of([&] { return divisor_search(x); }), literal)
                 << "x = " << x << std::hexfloat << " (" << x << ")";
-            for (const stepping_kernel& kernel : kernels)
-                ASSERT_EQ(outcome_of([&] { return divisor_search_with(x, kernel.search); }), literal)
-                    << kernel.name << ": x = " << x << std::hexfloat << " (" << x << ")";
         }
     }
 }
 
-// The right answer of a kernel: the largest i in [lo, hi] that divides k, or lo - 1.
-int64_t right_answer(uint64_t k, int64_t hi, int64_t lo) { return first_divisor_scalar(k, hi, lo); }
-
-// Kernels that report wrong candidates, each as a kernel gone wrong could: one that
-// stops too early, at a candidate that does not divide k, or one that reports a value
-// that is no candidate of the window at all, above it, below lo - 1, or one whose
-// truncation to 32 bits would look like a candidate.
+// Factorisations gone wrong in each way that the check must catch: nothing, a prime
+// missing or one too many, an exponent too high, a composite given as a prime, the
+// factorisation of another number, more entries than the table holds.
 const struct {
     const char* name;
-    divisor_kernel kernel;
-} WRONG_KERNELS[] = {
-    {"the window's top", [](uint64_t, int64_t hi, int64_t) { return hi; }},
-    {"one above the right answer",
-     [](uint64_t k, int64_t hi, int64_t lo) { return std::min(hi, right_answer(k, hi, lo) + 1); }},
-    {"half way up to the top",
-     [](uint64_t k, int64_t hi, int64_t lo) {
-         const int64_t right = right_answer(k, hi, lo);
-         return right + (hi - right + 1) / 2;
+    factoring factor_of;
+} WRONG_FACTORINGS[] = {
+    {"nothing", [](uint64_t) { return factorisation{}; }},
+    {"a prime missing",
+     [](uint64_t k) {
+         factorisation f = factor(k);
+         if (f.count > 0) --f.count;
+         return f;
      }},
-    {"one above the window", [](uint64_t, int64_t hi, int64_t) { return hi + 1; }},
-    {"2^32 above the top", [](uint64_t, int64_t hi, int64_t) { return hi + (int64_t{1} << 32); }},
-    {"two below lo", [](uint64_t, int64_t, int64_t lo) { return lo - 2; }},
-    {"zero", [](uint64_t, int64_t, int64_t) { return int64_t{0}; }},
-    {"minus one", [](uint64_t, int64_t, int64_t) { return int64_t{-1}; }},
-    {"the largest int64", [](uint64_t, int64_t, int64_t) { return INT64_MAX; }},
-    {"the smallest int64", [](uint64_t, int64_t, int64_t) { return INT64_MIN; }},
+    {"a prime too many",
+     [](uint64_t k) {
+         factorisation f = factor(k);
+         f.factors[f.count++] = {7, 1};
+         return f;
+     }},
+    {"an exponent too high",
+     [](uint64_t k) {
+         factorisation f = factor(k);
+         ++f.factors[0].exponent;
+         return f;
+     }},
+    {"k as its own prime",
+     [](uint64_t k) {
+         factorisation f;
+         f.factors[0] = {k, 1};
+         f.count = 1;
+         return f;
+     }},
+    {"another number's", [](uint64_t k) { return factor(k + 2); }},
+    {"beyond the table",
+     [](uint64_t k) {
+         factorisation f = factor(k);
+         f.count = 40;
+         return f;
+     }},
 };
 
-// Whatever such a kernel reports, the search ends where the literal search ends, with
-// its trap and location: the candidate reported is tested literally, in every build
-// (this one too when it is a release build, without assertions).
-TEST_F(DivisorSearchDifferential, AKernelThatReportsWrongCandidatesLeavesTheLiteralResult) {
+// Whatever such a factorisation says, the search ends where the literal search ends,
+// with its trap and location and its count of candidates, in every build (this one
+// too when it is a release build, without assertions).
+TEST_F(DivisorSearchDifferential, AWrongFactorisationLeavesTheLiteralResult) {
     const std::vector<double> xs = stressing_arguments();
     for (const arithmetic_mode mode : {arithmetic_mode::unit, arithmetic_mode::emulator}) {
         set_arithmetic_mode(mode);
-        for (size_t n = 0; n < xs.size(); n += mode == arithmetic_mode::unit ? 61 : 367) {
+        for (size_t n = 0; n < xs.size(); n += mode == arithmetic_mode::unit ? 31 : 367) {
             const double x = xs[n];
+            candidates_passed = 0;
             const search_outcome literal = outcome_of([&] { return literal_divisor_search(x); });
-            for (const auto& wrong : WRONG_KERNELS)
-                ASSERT_EQ(outcome_of([&] { return divisor_search_with(x, wrong.kernel); }), literal)
+            const uint64_t literal_count = candidates_passed;
+            for (const auto& wrong : WRONG_FACTORINGS) {
+                candidates_passed = 0;
+                ASSERT_EQ(outcome_of([&] { return divisor_search_with(x, wrong.factor_of); }), literal)
                     << wrong.name << ": x = " << x << std::hexfloat << " (" << x << ")";
+                ASSERT_EQ(candidates_passed, literal_count) << wrong.name << ": x = " << x;
+            }
         }
     }
 }

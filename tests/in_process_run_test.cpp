@@ -9,6 +9,8 @@
 #include "divisor_search.h"
 #include "ext80.h"
 #include "in_process_run.h"
+#include "main_flow.h"
+#include "memory_input.h"
 #include "run_program.h"
 #include "termination.h"
 #include "text_io.h"
@@ -69,6 +71,43 @@ TEST(InProcessRun, CountsTheCandidatesAndStopsOverBudget) {
     EXPECT_EQ(stopped.end, in_process_end::over_budget);
     EXPECT_EQ(stopped.answer, "");
     EXPECT_EQ(run_test_in_process("6 0\n", arithmetic_mode::unit, 0).candidates, 0u);
+}
+
+// The steps with the applications after a fixed point counted instead of made, against
+// the steps that make them all: the same end, answer bytes and count of candidates,
+// with and without a budget, one that the whole run just fits and ones that stop it
+// before, at or after the fixed point is reached.
+TEST(InProcessRun, RepeatedFixedPointsEndAsAppliedOnes) {
+    const char* const inputs[] = {"27 1000\n", "4 32767\n", "285311670611 3000\n", "3125 301\n",
+                                  "1 32767\n", "12 3\n",    "8 5\n",              "9 20\n"};
+    const auto hand_over = [](void* context, const uint8_t* bytes, size_t size) {
+        static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(bytes), size);
+        return 0;
+    };
+    struct steps_outcome {
+        steps_end end;
+        std::string written;
+        uint64_t candidates;
+        bool operator==(const steps_outcome&) const = default;
+    };
+    const auto steps = [&](const char* input, uint64_t budget, fixed_points mode) {
+        testing::memory_source source{input};
+        input_stream in = testing::stream_over(source);
+        std::string written;
+        output_stream out = output_stream_on(hand_over, &written, false);
+        candidates_passed = 0;
+        const steps_end end = run_test_steps(in, out, budget, mode);
+        flush_output(out);
+        return steps_outcome{end, written, candidates_passed};
+    };
+    ext_init();
+    for (const char* input : inputs) {
+        const uint64_t total = steps(input, NO_CANDIDATE_BUDGET, fixed_points::applied).candidates;
+        for (const uint64_t budget : {NO_CANDIDATE_BUDGET, total, total - 1, total / 2, total / 3 + 1, uint64_t{0}})
+            ASSERT_EQ(steps(input, budget, fixed_points::repeated), steps(input, budget, fixed_points::applied))
+                << input << " budget " << budget;
+    }
+    candidates_passed = 0;
 }
 
 TEST(InProcessRun, GivesTheGlobalStateBack) {

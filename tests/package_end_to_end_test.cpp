@@ -8,6 +8,9 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+#include <functional>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "crafted_zip.h"
 #include "check/check_json.h"
 #include "check/literal_search.h"
 #include "check/time_limit.h"
@@ -341,7 +345,7 @@ TEST_F(PackageEndToEnd, VerifyFindsEachFaultAlone) {
     };
     int k = 0;
     for (const auto& c : cases) {
-        const std::string path = dir + "/broken-" + std::to_string(++k) + ".zip";
+        const std::string path = dir + "/broken" + std::to_string(++k) + ".zip";
         ASSERT_EQ(organiser::write_zip(c.files, path), "");
         const run_result r = verify(path);
         EXPECT_EQ(r.exit_status, 1) << c.fault;
@@ -359,6 +363,342 @@ TEST_F(PackageEndToEnd, VerifyFindsEachFaultAlone) {
     const organiser::verify_result r = organiser::verify_kattis(legacy, &entries);
     ASSERT_EQ(r.faults.size(), 1u);
     EXPECT_EQ(r.faults[0].rfind("submissions/wrong_answer/double/: no directory entry in the zip", 0), 0u) << r.faults[0];
+}
+
+// Small programs that a broken package ships in place of its own (they are no ELF
+// files, so verify also names them as not statically linked).
+const std::string BLOCKS = "#!/bin/sh\nexec sleep 100\n";
+const std::string EXITS_0 = "#!/bin/sh\nexit 0\n";
+const std::string EXITS_1 = "#!/bin/sh\nexit 1\n";
+const std::string CRASHES = "#!/bin/sh\nkill -SEGV $$\n";
+const std::string ACCEPTS_ALL = "#!/bin/sh\nexit 42\n";
+const std::string SCORES_1 = "#!/bin/sh\necho 1.0\n";
+const std::string SCORES_0 = "#!/bin/sh\necho 0.0\n";
+const std::string NOT_STATIC = ": not a statically linked program: not an ELF file";
+
+// A package broken in one place, and the start of each line that verify must print
+// for it (none: verify passes it).
+struct broken_package {
+    const char* fault;
+    package_files files;
+    std::vector<std::string> lines;
+};
+
+// verify's lines and status for a broken package (status 0, a summary, for none).
+void expect_verify_lines(const run_result& r, const std::string& path, const broken_package& c) {
+    const std::vector<std::string> lines = lines_of(r.output);
+    if (c.lines.empty()) {
+        EXPECT_EQ(r.exit_status, 0) << c.fault << ":\n" << r.output;
+        return;
+    }
+    EXPECT_EQ(r.exit_status, 1) << c.fault;
+    ASSERT_EQ(lines.size(), c.lines.size()) << c.fault << ":\n" << r.output;
+    for (size_t n = 0; n < lines.size(); ++n)
+        EXPECT_EQ(lines[n].substr(0, c.lines[n].size()), c.lines[n]) << c.fault << ": " << lines[n];
+    EXPECT_EQ(r.errors, "derivative-judge verify: " + path + ": " + std::to_string(lines.size()) +
+                            (lines.size() == 1 ? " fault\n" : " faults\n"));
+}
+
+package_files with_file(package_files files, const std::string& path, const std::string& bytes,
+                        uint32_t mode = organiser::TEXT_MODE) {
+    std::erase_if(files, [&](const package_file& f) { return f.path == path; });
+    files.push_back({path, bytes, mode});
+    organiser::sort_by_path(files);
+    return files;
+}
+
+package_files without(package_files files, const std::string& prefix) {
+    std::erase_if(files, [&](const package_file& f) { return f.path.starts_with(prefix); });
+    return files;
+}
+
+// How verify reads and runs a package, one fault each, named: its YAML read as the
+// judging tools read it, and the shipped programs that misbehave run as a judge runs
+// them; the forms that the tools read alike pass.
+TEST_F(PackageEndToEnd, VerifyReadsAndRunsAsTheJudgesDo) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    SKIP_WITHOUT_ZIP();
+    SKIP_UNDER_EMULATION("verify runs the shipped programs");
+    package_files legacy, v2025;
+    for (auto [format, files] : {std::pair{"kattis", &legacy}, {"kattis-2025-09", &v2025}}) {
+        const std::string zip = dir + "/" + (files == &legacy ? "legacy" : "modern") + ".zip";
+        ASSERT_EQ(small_package({"--format", format, "--out", zip}).exit_status, 0);
+        package_form form;
+        ASSERT_EQ(organiser::read_package(zip, *files, form), "");
+    }
+    // With a code limit of its own, whether or not the accepted submission's size made
+    // one: the cases below change it.
+    const std::string legacy_yaml = with_code_limit(organiser::find_file(legacy, "problem.yaml")->bytes, 129);
+    const std::string v2025_yaml = with_code_limit(organiser::find_file(v2025, "problem.yaml")->bytes, 129);
+    const auto line_after = [](const std::string& yaml) { return std::to_string(std::count(yaml.begin(), yaml.end(), '\n') + 1); };
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    const std::string limits_line = line_after(v2025_yaml.substr(0, v2025_yaml.find("limits:")));
+    std::vector<std::string> secret;  // the secret tests' names, as the package keeps them
+    for (const package_file& f : legacy)
+        if (f.path.starts_with("data/secret/") && f.path.ends_with(".in")) secret.push_back(f.path.substr(0, f.path.size() - 3));
+    ASSERT_GE(secret.size(), 3u);
+    const std::string more = ": " + std::to_string(secret.size() + 1 - 3) + " more runs like these";
+    const std::string input_run = "input_validators/derivative/run", output_run = "output_validators/derivative/run";
+    const auto runs = [&](const std::string& program, const std::string& ending, const std::string& expected) {
+        return std::vector<std::string>{program + NOT_STATIC,
+                                        "data/sample/001.in: " + program + " " + ending + ", not " + expected,
+                                        secret[0] + ".in: " + program + " " + ending,
+                                        secret[1] + ".in: " + program + " " + ending, program + more};
+    };
+    std::string nested;  // 2,000 nested keys of 1,000 characters: 4 MB, each path repeating its parents
+    for (int depth = 0; depth < 2000; ++depth) nested += std::string(size_t(depth), ' ') + std::string(1000, 'k') + ":\n";
+    const std::string changed = " on the answer with its first integer changed ends with 42";
+    const broken_package cases[] = {
+        {"a run file of mode 0744", with_file(legacy, output_run, organiser::find_file(legacy, output_run)->bytes, 0744),
+         {output_run + ": mode 0744, not executable"}},
+        {"validation given twice", with_file(legacy, "problem.yaml", legacy_yaml + "validation: default\n"),
+         {"problem.yaml: line " + line_after(legacy_yaml) + ": the key validation a second time"}},
+        {"a NUL", with_file(legacy, "problem.yaml", legacy_yaml + std::string("source: a\0b\n", 12)),
+         {"problem.yaml: byte " + std::to_string(legacy_yaml.size() + 9) + ": control characters are not allowed"}},
+        {"keys that expand quadratically", with_file(legacy, "problem.yaml", nested),
+         {"problem.yaml: its keys and aliases expand to more than"}},
+        {"a time limit in a flow mapping",
+         with_file(v2025, "problem.yaml", replaced(v2025_yaml, "limits:\n  code: 129\n", "limits: {code: 129, time_limit: -5}\n")),
+         {"problem.yaml: line " + limits_line + ": limits.time_limit '-5' is not a number of seconds"}},
+        {"a time limit as a string",
+         with_file(v2025, "problem.yaml", replaced(v2025_yaml, "  code: 129\n", "  code: 129\n  time_limit: '2'\n")),
+         {"problem.yaml: line " + std::to_string(std::stoi(limits_line) + 2) + ": limits.time_limit '2' is not a number"}},
+        {"no secret tests", without(legacy, "data/secret/"), {"data/secret/: no tests"}},
+        {"no output validator", without(legacy, "output_validators/"), {"output_validators/: 0 output validators"}},
+        {"an input validator that exits 0", with_file(legacy, input_run, EXITS_0, 0755), runs(input_run, "ends with 0", "42")},
+        {"an input validator that exits 1", with_file(legacy, input_run, EXITS_1, 0755), runs(input_run, "ends with 1", "42")},
+        {"an input validator that crashes", with_file(legacy, input_run, CRASHES, 0755),
+         runs(input_run, "is ended by signal 11", "42")},
+        {"an input validator that blocks, with a short time limit",
+         with_file(with_file(legacy, ".timelimit", "0.25\n"), input_run, BLOCKS, 0755),
+         {input_run + NOT_STATIC,
+          "data/sample/001.in: " + input_run + " runs past its wall-clock limit of 1 s and is stopped (not run again)"}},
+        {"an output validator that accepts everything", with_file(legacy, output_run, ACCEPTS_ALL, 0755),
+         {output_run + NOT_STATIC, "data/sample/001: " + output_run + changed + ", not 43",
+          secret[0] + ": " + output_run + changed, secret[1] + ": " + output_run + changed, output_run + more}},
+        // What the judging tools read alike: verify passes it.
+        {"a BOM, an anchor, an alias and a flow mapping",
+         with_file(legacy, "problem.yaml",
+                   "\xEF\xBB\xBF" + replaced(replaced(legacy_yaml, "limits:\n  code: 129\n", "limits: {code: 129}\n"),
+                                             "name: \"Derivative\"", "name: &n \"Derivative\"\nsource: *n")),
+         {}},
+        {"the 2025-09 problem.yaml read as YAML 1.2 (010 is 10)",
+         with_file(v2025, "problem.yaml", replaced(v2025_yaml, "  code: 129\n", "  code: 129\n  time_limit: 010\n")), {}},
+    };
+    int k = 0;
+    for (const auto& c : cases) {
+        const std::string path = dir + "/broken" + std::to_string(++k) + ".zip";
+        ASSERT_EQ(organiser::write_zip(c.files, path), "");
+        run_options o;
+        o.arguments = {"verify", path};
+        o.errors = stderr_kind::pipe;
+        const run_result r = run_program(DERIVATIVE_JUDGE_PATH, o);
+        expect_verify_lines(r, path, c);
+        // Within memory linear in the package (a 4 MB problem.yaml took 1.98 GB).
+        EXPECT_LT(r.peak_rss_kib, 400 * 1024) << c.fault;
+    }
+}
+
+// A zip that a judge's unzip would unpack otherwise than verify reads it is refused
+// before anything is run, with the entry and what is wrong with it.
+TEST_F(PackageEndToEnd, VerifyRefusesZipsThatUnpackOtherwise) {
+    SKIP_WITHOUT_ZIP();
+    using namespace solver::testing;
+    package_files files;
+    organiser::task_tests tests;
+    organiser::package_test t;
+    ASSERT_EQ(organiser::make_package_test("12 3\n", "12 3\n", {}, t), "");
+    tests.samples.push_back(t);
+    tests.secret.push_back(t);
+    organiser::task_description task;
+    task.name = "derivative";
+    task.title = "Derivative";
+    task.statement = "\\problemname{D}\n";
+    files = organiser::kattis_package(task, tests, {file_bytes(VALIDATOR_PATH), file_bytes(CHECKER_KATTIS_PATH)});
+    files = with_file(files, "aa/evil", "x");
+    files = with_file(files, "problem.yamk", "name: D\nvalidation: default\n");
+    const std::string sound = dir + "/sound.zip";
+    ASSERT_EQ(organiser::write_zip(files, sound), "");
+    const std::string base = file_bytes(sound);
+    using change = std::function<void(std::string&, const zip_entry_headers&)>;
+    const struct {
+        const char* entry;
+        change edit;
+        std::string fault;
+    } cases[] = {
+        {"data/secret/001.in", [](std::string& z, const zip_entry_headers& h) { set_zip_crc(z, h, zip_crc(z, h) ^ 1); },
+         "data/secret/001.in: CRC error"},
+        {"data/secret/001.in", [](std::string& z, const zip_entry_headers& h) { set_zip_size(z, h, 2); },
+         "data/secret/001.in: holds more bytes than the 2 it declares"},
+        {"data/secret/001.in", [](std::string& z, const zip_entry_headers& h) { set_zip_size(z, h, 200u << 20); },
+         "data/secret/001.in: holds 5 bytes, not the 209715200 it declares"},
+        {"problem.yamk", [](std::string& z, const zip_entry_headers& h) { set_zip_name(z, h, "problem.yaml"); },
+         "two entries of one name"},
+        {"problem.yamk", [](std::string& z, const zip_entry_headers& h) { set_zip_unix_mode(z, h, S_IFLNK | 0777); },
+         "problem.yamk: a symbolic link"},
+        {"data/secret/001.in",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_name(z, h, "data\\secret\\001.in"); },
+         "data\\secret\\001.in: a backslash in the name"},
+        {"aa/evil", [](std::string& z, const zip_entry_headers& h) { set_zip_name(z, h, "../evil"); },
+         "../evil: a name that is not a plain relative path"},
+        {"aa/evil", [](std::string& z, const zip_entry_headers& h) { set_zip_size(z, h, 0xFFFFFFFF); },
+         "a malformed central directory"},
+    };
+    int k = 0;
+    for (const auto& c : cases) {
+        std::string bytes = base;
+        change_zip_entry(bytes, c.entry, c.edit);
+        const std::string path = file("crafted" + std::to_string(++k) + ".zip", bytes);
+        const run_result r = verify(path);
+        EXPECT_EQ(r.exit_status, 1) << c.fault;
+        EXPECT_EQ(r.output, "") << c.fault;
+        const std::string expected = "derivative-judge verify: " + path + ": " + c.fault;
+        EXPECT_EQ(r.errors.substr(0, expected.size()), expected);
+    }
+    // A zip bomb: entries that declare more than a package can hold, refused by the sum
+    // of their declared sizes before any is inflated.
+    package_files bomb;
+    for (int n = 0; n < 5; ++n) bomb.push_back({"data/secret/00" + std::to_string(n) + ".in", "0", 0644});
+    const std::string bomb_path = dir + "/bomb.zip";
+    ASSERT_EQ(organiser::write_zip(bomb, bomb_path), "");
+    std::string bomb_bytes = file_bytes(bomb_path);
+    for (const package_file& f : bomb)
+        change_zip_entry(bomb_bytes, f.path, [](std::string& z, const zip_entry_headers& h) {
+            set_zip_size(z, h, uint32_t(organiser::MAX_ENTRY_SIZE));
+        });
+    file("bomb.zip", bomb_bytes);
+    const run_result r = verify(bomb_path);
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.errors, "derivative-judge verify: " + bomb_path +
+                            ": its entries declare more than a package can hold (1073741824 bytes) from "
+                            "data/secret/004.in on; nothing is unpacked\n");
+    EXPECT_LT(r.peak_rss_kib, 100 * 1024);
+
+    // A directory package is held to the same cap, by its files' sizes before their
+    // bytes are read: five sparse files of 250 MB.
+    const std::string sparse = dir + "/sparse";
+    fs::create_directories(sparse + "/data/secret");
+    file("sparse/problem.yaml", "name: D\n");
+    for (int n = 1; n <= 5; ++n) fs::resize_file(file("sparse/data/secret/00" + std::to_string(n) + ".in", ""), 250u << 20);
+    const run_result big = verify(sparse);
+    EXPECT_EQ(big.exit_status, 1);
+    const std::string refused = "derivative-judge verify: " + sparse +
+                                ": its files hold more than a package can (1073741824 bytes) from data/secret/00";
+    EXPECT_EQ(big.errors.substr(0, refused.size()), refused);  // whichever file the walk reaches fifth
+    EXPECT_LT(big.peak_rss_kib, 100 * 1024);
+}
+
+organiser::task_description cms_task() {
+    organiser::task_description task;
+    task.name = "derivative";
+    task.title = "Derivative";
+    return task;
+}
+
+// A CMS task broken in one place: each of verify's checks of the format named.
+TEST_F(PackageEndToEnd, VerifyFindsEachFaultOfACmsTask) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    SKIP_UNDER_EMULATION("verify runs the shipped checker");
+    organiser::task_tests tests;
+    for (const char* input : {"12 3\n", "6 1\n", "8 27\n", "-4 0\n"}) {
+        organiser::package_test t;
+        ASSERT_EQ(organiser::make_package_test(input, input, {}, t), "");
+        (tests.samples.size() < 2 ? tests.samples : tests.secret).push_back(t);
+    }
+    const package_files sound =
+        organiser::cms_package(cms_task(), tests, file_bytes(CHECKER_CMS_PATH));
+    std::string task_yaml = organiser::find_file(sound, "task.yaml")->bytes;
+    const auto task = [&](const std::string& from, const std::string& to) {
+        std::string yaml = task_yaml;
+        const size_t at = yaml.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return with_file(sound, "task.yaml", yaml.replace(at, from.size(), to));
+    };
+    const std::string checker = "check/checker";
+    const broken_package cases[] = {
+        {"public_testcases naming a test beyond the tests", task("public_testcases: \"0, 1\"", "public_testcases: \"0, 4\""),
+         {"task.yaml: public_testcases names a test that is not among the n_input tests"}},
+        {"an input with a leading zero", with_file(sound, "input/input2.txt", "012 3\n"),
+         {"input/input2.txt: not valid: line 1, column 1: a leading zero in x", "output/output2.txt: holds "}},
+        {"an infile", task("infile: \"\"", "infile: \"input.txt\""), {"task.yaml: line 7: infile is not"}},
+        {"n_input 010, which PyYAML reads as 8", task("n_input: 4", "n_input: 010"),
+         {"input/input4.txt: missing; task.yaml counts 8 tests", "input/input5.txt: missing; task.yaml counts 8 tests",
+          "input/input6.txt: missing; task.yaml counts 8 tests", "input/input7.txt: missing; task.yaml counts 8 tests"}},
+        {"a checker that accepts everything", with_file(sound, checker, SCORES_1, 0755),
+         {checker + NOT_STATIC,
+          "output/output0.txt: " + checker + " on the answer with its first integer changed writes '1.0\\n'",
+          "output/output1.txt: " + checker + " on the answer with its first integer changed writes '1.0\\n'",
+          "output/output2.txt: " + checker + " on the answer with its first integer changed writes '1.0\\n'",
+          checker + ": 1 more runs like these"}},
+        {"a checker that scores a right answer 0.0", with_file(sound, checker, SCORES_0, 0755),
+         {checker + NOT_STATIC, "output/output0.txt: " + checker + " on the answer itself writes '0.0\\n'",
+          "output/output1.txt: " + checker + " on the answer itself writes '0.0\\n'",
+          "output/output2.txt: " + checker + " on the answer itself writes '0.0\\n'",
+          checker + ": 1 more runs like these"}},
+        {"a checker that blocks, with a short time limit",
+         with_file(task("time_limit: 1", "time_limit: 0.1"), checker, BLOCKS, 0755),
+         {checker + NOT_STATIC,
+          "output/output0.txt: " + checker + " on the answer itself writes '' and runs past its wall-clock limit of 1 s"}},
+        {"no checker", without(sound, checker), {checker + ": missing"}},
+        // What CMS reads alike: verify passes it.
+        {"no public tests", task("public_testcases: \"0, 1\"", "public_testcases: \"\""), {}},
+        {"public tests null", task("public_testcases: \"0, 1\"", "public_testcases:"), {}},
+    };
+    int k = 0;
+    for (const auto& c : cases) {
+        const std::string path = dir + "/task-" + std::to_string(++k);
+        ASSERT_EQ(organiser::write_package(c.files, path, package_form::directory), "");
+        expect_verify_lines(verify(path), path, c);
+    }
+}
+
+// Ctrl-C during verify (a validator running that blocks) leaves no scratch directory
+// and no program running; a FIFO among the tests is refused without waiting on it.
+TEST_F(PackageEndToEnd, InterruptedAndBlockedLeaveNothing) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    SKIP_UNDER_EMULATION("verify runs the shipped programs");
+    const std::string out = dir + "/derivative", tmp = dir + "/tmp";
+    ASSERT_EQ(small_package({"--format", "kattis", "--out", out}).exit_status, 0);
+    std::ofstream(out + "/input_validators/derivative/run", std::ios::trunc) << "#!/bin/sh\nexec sleep 30\n";
+    fs::create_directory(tmp);
+    run_options o;
+    o.arguments = {"verify", out};
+    o.errors = stderr_kind::pipe;
+    o.environment = {"TMPDIR=" + tmp, "PATH=/usr/bin:/bin"};
+    o.interrupt_after_ms = 1500;
+    const run_result r = run_program(DERIVATIVE_JUDGE_PATH, o);
+    EXPECT_EQ(r.signal, SIGINT) << r.output << r.errors;
+    EXPECT_TRUE(fs::is_empty(tmp));
+
+    // A scratch directory that takes no more (a file-size limit here, a full disk
+    // elsewhere): the machine's fault, said apart, never the package's.
+    o.interrupt_after_ms = -1;
+    o.file_size_limit = 64 * 1024;  // below the validator's size
+    const run_result full = run_program(DERIVATIVE_JUDGE_PATH, o);
+    EXPECT_EQ(full.exit_status, 1);
+    // The faults found before, and only those: the script that blocks is no ELF file.
+    EXPECT_EQ(full.output, "input_validators/derivative/run" + NOT_STATIC + "; a judge's sandbox cannot run it\n");
+    EXPECT_NE(full.errors.find(": not verified: this machine failed, not the package: " + tmp), std::string::npos)
+        << full.errors;
+    EXPECT_NE(full.errors.find("File too large"), std::string::npos) << full.errors;
+    EXPECT_TRUE(fs::is_empty(tmp));
+
+    const std::string tests = dir + "/tests";
+    fs::create_directory(tests);
+    file("tests/1.in", "12 3\n");
+    ASSERT_EQ(mkfifo((tests + "/2.in").c_str(), 0644), 0);
+    for (const char* option : {"--tests", "--samples"}) {
+        std::vector<std::string> args{"--format", "cms", option, tests, "--out", dir + "/task"};
+        if (std::string(option) == "--samples") args.insert(args.end(), {"--seed", "1", "--count", "1"});
+        const run_result refused = package(args);
+        EXPECT_EQ(refused.exit_status, 1) << option;
+        EXPECT_NE(refused.errors.find(tests + "/2.in: not a regular file"), std::string::npos) << refused.errors;
+    }
+    EXPECT_FALSE(fs::exists(dir + "/task"));
 }
 
 // The packages assembled in-process from this build's own programs, whatever their
@@ -465,6 +805,27 @@ TEST_F(PackageEndToEnd, CmsTaskFromADirectoryOfTests) {
     EXPECT_EQ(broken.exit_status, 1);
     EXPECT_EQ(lines_of(broken.output).size(), 1u) << broken.output;
     EXPECT_EQ(broken.output.rfind("output/output5.txt: holds ", 0), 0u) << broken.output;
+}
+
+// verify names a Kattis package by its path, as problemtools does; a statement that
+// is not text (NUL and 0xFF bytes went into problem.en.tex) is refused by package.
+TEST_F(PackageEndToEnd, AShortNameAndAStatementThatTheJudgesRefuse) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
+    SKIP_UNDER_EMULATION("verify runs the shipped programs");
+    const std::string out = dir + "/derivative";
+    ASSERT_EQ(small_package({"--format", "kattis", "--out", out}).exit_status, 0);
+    const std::string renamed = dir + "/My-Task";
+    fs::rename(out, renamed);
+    const run_result r = verify(renamed);
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.output, renamed + ": 'My-Task', the problem's short name: problemtools takes a short name only of "
+                                  "the letters a-z and the digits 0-9\n");
+    const std::string binary = file("statement.txt", std::string("text\0\xFF", 6));
+    const run_result refused = package({"--format", "kattis", "--seed", "1", "--statement", binary, "--out", out});
+    EXPECT_EQ(refused.exit_status, 1);
+    EXPECT_EQ(refused.errors, "derivative-judge package: " + binary +
+                                  ": a control character (byte 0) at offset 4; a statement is text\n");
+    EXPECT_FALSE(fs::exists(out));
 }
 
 // A Kattis package as a directory, which a build without libzip makes as well: an
@@ -891,7 +1252,7 @@ TEST_F(PackageEndToEnd, CheckAGeneratedSetAndBrokenTests) {
     // A path that cannot be read is named, and the others are still checked.
     const run_result missing = judge({"check", dir + "/none", set});
     EXPECT_EQ(missing.exit_status, 1);
-    EXPECT_EQ(missing.errors, "derivative-judge check: " + dir + "/none: cannot be opened\n");
+    EXPECT_EQ(missing.errors, "derivative-judge check: " + dir + "/none: No such file or directory\n");
     EXPECT_NE(missing.output.find("\n13 tests, 13 valid, 0 invalid\n"), std::string::npos);
 }
 

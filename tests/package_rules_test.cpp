@@ -6,16 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "crafted_zip.h"
 #include "package/elf_linkage.h"
 #include "package/name_uuid.h"
 #include "package/package_tests.h"
@@ -24,6 +30,7 @@
 #include "package/statement_source.h"
 #include "package/task_statement.h"
 #include "emulator.h"
+#include "package/cleanup_on_signal.h"
 #include "package/package_io.h"
 #include "verify/package_verify.h"
 #include "scratch_folder.h"
@@ -240,47 +247,157 @@ TEST(TaskText, Escapes) {
     EXPECT_EQ(latex_escaped("line\r\nnext \xC3\xA9"), "line\nnext \xC3\xA9");
 }
 
+#define SKIP_WITHOUT_YAML() \
+    if (!yaml_supported()) GTEST_SKIP() << "this build has no libyaml (a cross build)"
+
 TEST(YamlFields, TheFormsPackagesUse) {
+    SKIP_WITHOUT_YAML();
     yaml_fields f;
-    ASSERT_EQ(read_yaml_fields("# made by hand\n---\nname: \"D\\xE9 \\\"x\\\" \\\\\"\nvalidation: custom # a comment\n"
+    ASSERT_EQ(read_yaml_fields("\xEF\xBB\xBF# made by hand\n---\nname: \"D\\xE9 \\\"x\\\" \\\\\"\nvalidation: custom # a comment\n"
                                "limits:\n  time_limit: 2.5\n  memory: 1024\nkeywords:\n  - one\n  - two\n"
-                               "text: |\n  a: b\n  c\nquoted: 'it''s'\nempty: \"\"\nurl: http://x#y\n",
+                               "text: |\n  a: b\n  c\nquoted: 'it''s'\nempty: \"\"\nurl: http://x#y\n"
+                               "inline: {validation: custom, time_limit: -5}\nbase: &b {x: 1, y: 2}\ncopy: *b\n"
+                               "merged:\n  <<: *b\n  y: 3\n",
                                f),
               "");
-    EXPECT_EQ(f["name"].text, "D\xE9 \"x\" \\");
+    EXPECT_EQ(f["name"].text, "D\xC3\xA9 \"x\" \\");  // \xE9 is the character U+00E9, in UTF-8
     EXPECT_TRUE(f["name"].quoted);
     EXPECT_EQ(f["validation"].text, "custom");
     EXPECT_FALSE(f["validation"].quoted);
-    EXPECT_EQ(f["limits.time_limit"].text, "2.5");
+    EXPECT_EQ(f["limits"].kind, yaml_kind::mapping);
+    EXPECT_EQ(f["limits.time_limit"].value, "2.5");
+    EXPECT_EQ(f["limits.time_limit"].kind, yaml_kind::real);
     EXPECT_EQ(f["limits.time_limit"].line, 6);
-    EXPECT_EQ(f["limits.memory"].text, "1024");
-    EXPECT_EQ(f.count("keywords.one"), 0u);
-    EXPECT_EQ(f.count("a"), 0u);  // inside the block scalar
+    EXPECT_EQ(f["limits.memory"].kind, yaml_kind::integer);
+    EXPECT_EQ(f["keywords"].kind, yaml_kind::sequence);
+    EXPECT_EQ(f["keywords[1]"].text, "two");
+    EXPECT_EQ(f["text"].text, "a: b\nc\n");
+    EXPECT_EQ(f.count("a"), 0u);
     EXPECT_EQ(f["quoted"].text, "it's");
-    EXPECT_TRUE(f["empty"].quoted);
+    EXPECT_EQ(f["empty"].kind, yaml_kind::string);
     EXPECT_EQ(f["empty"].text, "");
     EXPECT_EQ(f["url"].text, "http://x#y");
+    EXPECT_EQ(f["inline.time_limit"].value, "-5");
+    EXPECT_EQ(f["copy.y"].value, "2");
+    EXPECT_EQ(f["merged.x"].value, "1");  // PyYAML's merge key: the explicit key wins
+    EXPECT_EQ(f["merged.y"].value, "3");
 
     const struct {
         std::string text, error;
     } bad[] = {
-        {"name: \"open\n", "line 1: a double-quoted value that is not closed on its line"},
-        {"name: \"a\\q\"\n", "line 1: a double-quoted value that is not closed on its line"},
-        {"name: 'a\n", "line 1: a single-quoted value that is not closed on its line"},
-        {"a: 1\njust text\n", "line 2: not a 'key: value' line"},
+        {"name: \"open\n", "line 2: found unexpected end of stream while scanning a quoted scalar"},
+        {"name: \"a\\q\"\n", "line 1: found unknown escape character while parsing a quoted scalar"},
+        {"a: 1\njust text\n", "line 3: could not find expected ':' while scanning a simple key"},
         {"a: 1\na: 2\n", "line 2: the key a a second time"},
-        {"limits:\n\ttime_limit: 2\n", "line 2: a tab in the indentation"},
-        {"limits:\n  \ttime_limit: 2\n", "line 2: a tab in the indentation"},
+        {"limits: {t: 1}\nlimits:\n  t: 2\n", "line 2: the key limits a second time"},
+        {"limits:\n\ttime_limit: 2\n", "line 2: found character that cannot start any token while scanning for the next token"},
+        {std::string("name: a\0b\n", 10), "byte 7: control characters are not allowed"},
+        {"name: \xFF\n", "byte 6: invalid leading UTF-8 octet"},
+        {"a: *x\n", "line 1: an alias of no anchor before it"},
+        {"a: 1\n---\nb: 2\n", "line 2: a second document; the judging tools read a file of one"},
+        {"- a\n", "line 1: the document is a list, not a mapping of keys"},
+        {"just text\n", "line 1: the document is a single value, not a mapping of keys"},
+        {"? [a]\n: 1\n", "line 1: a key that is not a scalar; the keys of a package's file are names"},
+        {"a: !!python/object x\n", "line 1: the tag tag:yaml.org,2002:python/object, which the judging tools' safe loaders refuse"},
+        {"a: !!int x\n", "line 1: tag:yaml.org,2002:int on 'x', which is not one"},
+        {"a:\n  <<: 5\n", "line 2: a merge (<<) of a value that is not a mapping"},
     };
     for (const auto& b : bad) {
         yaml_fields g;
-        EXPECT_EQ(read_yaml_fields(b.text, g), b.error) << b.text;
+        EXPECT_EQ(read_yaml_fields(b.text, g).substr(0, b.error.size()), b.error) << b.text;
     }
-    // What yaml_quoted writes, read_yaml_fields reads back.
-    for (const std::string text : {"Derivative", "a \"b\" \\ c: #d", "yes", "\t\x7F", ""}) {
+    // What yaml_quoted writes, read_yaml_fields reads back as that string.
+    for (const std::string text : {"Derivative", "a \"b\" \\ c: #d", "yes", "010", "\t\x7F", ""}) {
         yaml_fields g;
-        ASSERT_EQ(read_yaml_fields("title: " + yaml_quoted(text) + "\n", g), "");
+        ASSERT_EQ(read_yaml_fields("title: " + yaml_quoted(text) + "\n", g), "") << text;
         EXPECT_EQ(g["title"].text, text);
+        EXPECT_EQ(g["title"].kind, yaml_kind::string);
+    }
+}
+
+// Each plain scalar as each schema resolves it: PyYAML's YAML 1.1 (problemtools, CMS)
+// and YAML 1.2's core schema (BAPCtools).
+TEST(YamlFields, ScalarsResolvedAsEachToolReadsThem) {
+    using k = yaml_kind;
+    const struct {
+        const char* text;
+        yaml_kind kind_1_1;
+        const char* value_1_1;
+        yaml_kind kind_1_2;
+        const char* value_1_2;
+    } cases[] = {
+        {"010", k::integer, "8", k::integer, "10"},
+        {"0o17", k::string, "0o17", k::integer, "15"},
+        {"0x1F", k::integer, "31", k::integer, "31"},
+        {"-0x1F", k::integer, "-31", k::string, "-0x1F"},
+        {"0b101", k::integer, "5", k::string, "0b101"},
+        {"1_000", k::integer, "1000", k::string, "1_000"},
+        {"1:30", k::integer, "90", k::string, "1:30"},
+        {"1:30.5", k::real, "90.5", k::string, "1:30.5"},
+        {"09", k::string, "09", k::integer, "9"},
+        {"0", k::integer, "0", k::integer, "0"},
+        {"-0", k::integer, "0", k::integer, "0"},
+        {"+12", k::integer, "12", k::integer, "12"},
+        {"18446744073709551616", k::integer, "18446744073709551616", k::integer, "18446744073709551616"},
+        {"0x10000000000000000", k::integer, "", k::integer, ""},  // beyond 64 bits in another base
+        {"2.5", k::real, "2.5", k::real, "2.5"},
+        {"2.", k::real, "2.", k::real, "2."},
+        {"-.5", k::string, "-.5", k::real, "-.5"},
+        {".5", k::real, ".5", k::real, ".5"},
+        {"1e5", k::string, "1e5", k::real, "1e5"},
+        {"1.0e+5", k::real, "1.0e+5", k::real, "1.0e+5"},
+        {"1.0e5", k::string, "1.0e5", k::real, "1.0e5"},
+        {".inf", k::real, ".inf", k::real, ".inf"},
+        {"-.Inf", k::real, "-.inf", k::real, "-.inf"},
+        {".NaN", k::real, ".nan", k::real, ".nan"},
+        {"yes", k::boolean, "true", k::string, "yes"},
+        {"Off", k::boolean, "false", k::string, "Off"},
+        {"TRUE", k::boolean, "true", k::boolean, "true"},
+        {"~", k::null, "", k::null, ""},
+        {"Null", k::null, "", k::null, ""},
+        {"custom", k::string, "custom", k::string, "custom"},
+        {"12 3", k::string, "12 3", k::string, "12 3"},
+    };
+    for (const auto& c : cases) {
+        std::string value;
+        EXPECT_EQ(resolve_scalar(c.text, yaml_schema::yaml_1_1, value), c.kind_1_1) << c.text;
+        EXPECT_EQ(value, c.value_1_1) << c.text;
+        EXPECT_EQ(resolve_scalar(c.text, yaml_schema::yaml_1_2, value), c.kind_1_2) << c.text;
+        EXPECT_EQ(value, c.value_1_2) << c.text;
+    }
+    if (!yaml_supported()) return;
+    // Through the reader: the schema chosen, quotes and tags.
+    yaml_fields f, g;
+    const std::string text = "n: 010\ns: '010'\nt: !!str 010\nm: yes\ni: !!int 0x10\n";
+    ASSERT_EQ(read_yaml_fields(text, f), "");
+    ASSERT_EQ(read_yaml_fields(text, g, yaml_schema::yaml_1_2), "");
+    EXPECT_EQ(f["n"].value, "8");
+    EXPECT_EQ(g["n"].value, "10");
+    for (const char* key : {"s", "t"}) {
+        EXPECT_EQ(f[key].kind, yaml_kind::string) << key;
+        EXPECT_EQ(f[key].value, "010") << key;
+    }
+    EXPECT_EQ(f["m"].kind, yaml_kind::boolean);
+    EXPECT_EQ(g["m"].kind, yaml_kind::string);
+    EXPECT_EQ(f["i"].value, "16");
+}
+
+// Memory stays linear in the file: nested long keys (each path repeats its parents)
+// and aliases of aliases are refused once they would expand past the bound.
+TEST(YamlFields, ExpansionIsBounded) {
+    SKIP_WITHOUT_YAML();
+    std::string nested;
+    for (int depth = 0; depth < 2000; ++depth) nested += std::string(size_t(depth), ' ') + std::string(1000, 'k') + ":\n";
+    std::string laughs = "a: &a [x, x, x, x, x, x, x, x, x, x]\n";
+    for (char c = 'b'; c <= 'j'; ++c) {
+        const std::string p(1, char(c - 1));
+        laughs += std::string(1, c) + ": &" + c + " [*" + p + ", *" + p + ", *" + p + ", *" + p + ", *" + p + ", *" + p +
+                  ", *" + p + ", *" + p + ", *" + p + ", *" + p + "]\n";
+    }
+    for (const std::string& text : {nested, laughs}) {
+        yaml_fields f;
+        const std::string why = read_yaml_fields(text, f);
+        EXPECT_NE(why.find("expand to more than"), std::string::npos) << why;
     }
 }
 
@@ -299,6 +416,7 @@ TEST(VerifyChecks, TheFirstIntegerChanged) {
 // A count of tests beyond the files of the task: one fault, in bounded memory and time,
 // not a line (and a path) for each of its tests.
 TEST(VerifyCms, ACountBeyondTheTasksFiles) {
+    SKIP_WITHOUT_YAML();
     const package_files files{{"task.yaml", "n_input: 100000000\n", 0644},
                               {"input/input0.txt", "12 3\n", 0644},
                               {"output/output0.txt", " 80\n", 0644}};
@@ -349,6 +467,149 @@ TEST_F(PackageFiles, AZipWithItsModes) {
     ASSERT_EQ(write_package(files, path, package_form::zip), "");
     expect_same(read(path, package_form::zip), files);
     expect_only({"task.zip"});
+}
+
+// Each archive that a judge's unzip would unpack otherwise than the reader reads it,
+// broken in one place, is refused with a reason that names it; the sound one, with
+// the directory entries that `zip -r` writes, is read whole.
+TEST(ZipReading, EachArchiveAJudgeWouldReadOtherwise) {
+    if (!zip_supported()) GTEST_SKIP() << "this build has no libzip";
+    using namespace solver::testing;
+    // (write_zip adds each directory's entry, as zip -r does.)
+    const package_files sound = {
+        {"data/secret/001.in", "12 3\n", 0644},
+        {"data/secret/002.in", "6 1\n", 0644},
+        {"problem.yaml", "name: D\nvalidation: custom\n", 0644},
+        {"problem.yamk", "name: D\nvalidation: default\n", 0644},
+        {"aa/evil", "x", 0644},
+        {"large", std::string(1000, '7'), 0644},
+    };
+    const auto zip_of = [](const package_files& files) {
+        const std::string path = ::testing::TempDir() + "/crafted.zip";
+        std::remove(path.c_str());
+        EXPECT_EQ(write_zip(files, path), "");
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    };
+    const std::string base = zip_of(sound);
+    using change = std::function<void(std::string&, const zip_entry_headers&)>;
+    const struct {
+        const char* what;
+        const char* entry;
+        change edit;
+        std::string fault;  // the start of the reason
+    } cases[] = {
+        {"a bad CRC", "data/secret/001.in",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_crc(z, h, zip_crc(z, h) ^ 1); },
+         "data/secret/001.in: CRC error"},
+        {"a declared size short of the data", "large",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_size(z, h, 5); },
+         "large: holds more bytes than the 5 it declares"},
+        {"a declared size beyond the data", "data/secret/002.in",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_size(z, h, 200u << 20); },
+         "data/secret/002.in: holds 4 bytes, not the 209715200 it declares"},
+        {"a declared size of 2^32 - 1", "data/secret/002.in",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_size(z, h, 0xFFFFFFFF); }, "a malformed central directory"},
+        {"a second entry of a name", "problem.yamk",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_name(z, h, "problem.yaml"); },
+         "two entries of one name (File already exists)"},
+        {"a symbolic link", "problem.yamk",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_unix_mode(z, h, S_IFLNK | 0777); },
+         "problem.yamk: a symbolic link"},
+        {"a FIFO", "problem.yamk",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_unix_mode(z, h, S_IFIFO | 0644); },
+         "problem.yamk: not a regular file by its mode"},
+        {"backslashes", "data/secret/001.in",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_name(z, h, "data\\secret\\001.in"); },
+         "data\\secret\\001.in: a backslash in the name"},
+        {"a name that climbs out", "aa/evil",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_name(z, h, "../evil"); },
+         "../evil: a name that is not a plain relative path"},
+        {"an absolute name", "aa/evil",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_name(z, h, "/a/evil"); },
+         "/a/evil: a name that is not a plain relative path"},
+        {"an empty part", "aa/evil",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_name(z, h, "a//evil"); },
+         "a//evil: a name that is not a plain relative path"},
+        {"a file and a directory of one name", "aa/evil",
+         [](std::string& z, const zip_entry_headers& h) { set_zip_name(z, h, "large/e"); },
+         "large: both a file and the directory of large/e"},
+    };
+    const std::string path = ::testing::TempDir() + "/broken.zip";
+    for (const auto& c : cases) {
+        std::string bytes = base;
+        change_zip_entry(bytes, c.entry, c.edit);
+        package_files files;
+        const std::string why = read_zip_bytes(bytes, files);
+        EXPECT_NE(why, "") << c.what;
+        EXPECT_EQ(why.substr(0, c.fault.size()), c.fault) << c.what;
+        // The same from a file, with its path first.
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        files.clear();
+        EXPECT_EQ(read_zip(path, files), path + ": " + why) << c.what;
+    }
+    package_files back;
+    std::vector<std::string> directories;
+    ASSERT_EQ(read_zip_bytes(base, back, &directories), "");
+    EXPECT_EQ(back.size(), sound.size());  // the directory entries left out of the files
+    EXPECT_EQ(directories, (std::vector<std::string>{"aa", "data", "data/secret"}));
+
+    // Declared sizes past the caps are refused before anything is inflated.
+    std::string huge = base;
+    change_zip_entry(huge, "large", [](std::string& z, const zip_entry_headers& h) {
+        set_zip_size(z, h, uint32_t(MAX_ENTRY_SIZE + 1));
+    });
+    EXPECT_EQ(read_zip_bytes(huge, back).substr(0, 30), "large: declares 268435457 byte");
+    package_files bomb;
+    for (int k = 0; k < 5; ++k) bomb.push_back({"z" + std::to_string(k), "0", 0644});
+    std::string bomb_zip = zip_of(bomb);
+    for (int k = 0; k < 5; ++k)
+        change_zip_entry(bomb_zip, "z" + std::to_string(k), [](std::string& z, const zip_entry_headers& h) {
+            set_zip_size(z, h, uint32_t(MAX_ENTRY_SIZE));  // 5 * 2^28 > 2^30
+        });
+    EXPECT_EQ(read_zip_bytes(bomb_zip, back),
+              "its entries declare more than a package can hold (1073741824 bytes) from z4 on; nothing is unpacked");
+}
+
+// A signal during the write of a zip (libzip's own temporary being written inside the
+// package's) ends the process by that signal and leaves nothing beside the path; a
+// registered tree goes with it, its links removed, never followed.
+TEST_F(PackageFiles, ASignalDuringTheWriteLeavesNothing) {
+    if (!zip_supported()) GTEST_SKIP() << "this build has no libzip";
+    if (SOLVER_TEST_EMULATED) GTEST_SKIP() << "fork under qemu-user";
+    // Bytes that deflate slowly: a second or more of compression.
+    std::string noise(size_t{48} << 20, '\0');
+    uint64_t state = 1;
+    for (char& c : noise) c = char((state = state * 6364136223846793005u + 1442695040888963407u) >> 56);
+    const std::string out = dir + "/out", kept = file("kept", "kept");
+    fs::create_directories(dir + "/tree/a/b");
+    fs::create_symlink(kept, dir + "/tree/a/link");
+    file("tree/a/b/c", "c");
+    fs::create_directory(out);
+    const pid_t child = fork();
+    if (child == 0) {
+        remove_on_signal(dir + "/tree");
+        write_package({{"noise", noise, 0644}}, out + "/task.zip", package_form::zip);
+        _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    // Until libzip's temporary appears in the partial directory (or the write is done).
+    bool seen = false;
+    for (int k = 0; k < 20000 && !seen; ++k) {
+        for (const auto& e : fs::recursive_directory_iterator(out, fs::directory_options::skip_permission_denied))
+            seen = seen || e.path().filename().string().starts_with("task.zip.");
+        if (!seen) usleep(500);
+    }
+    EXPECT_TRUE(seen) << "libzip's temporary never appeared";
+    kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(fs::is_empty(out));
+    EXPECT_FALSE(fs::exists(dir + "/tree"));
+    EXPECT_EQ(fs::file_size(kept), 4u);
 }
 
 TEST_F(PackageFiles, NothingIsReplacedAndNothingLeftHalfWritten) {

@@ -307,14 +307,28 @@ TEST(SolverEndToEnd, StandardOutputATerminalThatRefusesTheWrite) {
 }
 
 TEST(SolverEndToEnd, InterruptEndsWith255AndNoReport) {
-    // 11^11 is a fixed point whose every application searches some 373000 candidates:
-    // 32767 of them run for seconds, long after the interrupt.
-    run_options busy;
-    busy.input_bytes = "285311670611 32767\r\n";
-    busy.interrupt_after_ms = 300;
-    const run_result during_search = run_program(SOLVER_PATH, busy);
-    EXPECT_EQ(during_search.exit_status, 255);
-    EXPECT_EQ(during_search.output, "");
+    // 13^13 is a fixed point whose every application searches the divisors of 13^13
+    // and of its powers of 13 once more: 32767 of them run for some 100 ms on x86-64,
+    // natively and under Wine, and for seconds under qemu-user. The interrupt comes
+    // after start-up has taken it over (under qemu-user that takes a while). Wine
+    // drops a Ctrl-C that comes before the new process can take it, and then the run
+    // ends with its answer: each next try comes later, until one lands in the run.
+    const int first_ms = SOLVER_TEST_EMULATED && !SOLVER_TEST_SLOW_PIPES ? 150 : 20;
+    bool interrupted = false;
+    for (int attempt = 1; attempt <= 4 && !interrupted; ++attempt) {
+        run_options busy;
+        busy.input_bytes = "302875106592253 32767\r\n";
+        busy.interrupt_after_ms = first_ms * attempt;
+        const run_result during_search = run_program(SOLVER_PATH, busy);
+        if (during_search.exit_status == 255) {
+            EXPECT_EQ(during_search.output, "");
+            interrupted = true;
+        } else {  // the run had ended
+            EXPECT_EQ(during_search.exit_status, 0) << busy.interrupt_after_ms << " ms";
+            EXPECT_EQ(during_search.output, "302875106592253\r\n") << busy.interrupt_after_ms << " ms";
+        }
+    }
+    EXPECT_TRUE(interrupted) << "no interrupt landed in the run";
 
     run_options waiting;
     waiting.input = stdin_kind::silent_pipe;

@@ -8,12 +8,6 @@ set(CMAKE_SYSTEM_PROCESSOR x86_64)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)
 set(CMAKE_RC_COMPILER ${SOLVER_TARGET_TRIPLE}-windres)
 
-# g++ cannot align the stack beyond 16 bytes on Windows x64 (its bug 54412), yet where
-# it spills a 256- or 512-bit vector of the AVX kernels it does so with an aligned
-# move, which faults on such a stack: the assembler turns every aligned vector move
-# into an unaligned one, as fast on aligned data.
-set(CMAKE_CXX_FLAGS_INIT -Wa,-muse-unaligned-vector-move)
-
 # Wine runs every program built here: CTest puts this before each test program, and
 # the end-to-end tests start the programs from inside Wine. The prefix (Wine's C:
 # drive and registry) is private to the build tree; cmake/wine.cmake makes it at

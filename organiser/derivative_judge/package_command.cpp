@@ -63,6 +63,7 @@ const char* const USAGE =
     "                      out by default, since judging tools report it)\n"
     "  --name NAME         cms, polygon: the task's short name, letters, digits, '-' and '_'\n"
     "                      (derivative); Kattis and DOMjudge take it from PATH's file name\n"
+    "                      (without .zip), which must then be of a-z and 0-9 alone\n"
     "  --title TEXT        the title shown to contestants (Derivative)\n"
     "  --time-limit S      seconds (cms, polygon: 1 by default; kattis: the system's own\n"
     "                      default), or\n"
@@ -115,14 +116,6 @@ struct package_request {
 };
 
 bool is_kattis(format f) { return f == format::kattis || f == format::kattis_2025_09; }
-
-// The short name that problemtools and BAPCtools take: the archive's or directory's
-// file name, lower-case letters and digits.
-std::string kattis_short_name(const std::string& out) {
-    std::string name = std::filesystem::path(out).filename().string();
-    if (form_of_path(out) == package_form::zip) name.resize(name.size() - 4);
-    return name;
-}
 
 int failure(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", PROGRAM, message.c_str());
@@ -205,8 +198,9 @@ std::string parse(const std::vector<std::string>& args, package_request& r, bool
         return "--name is the key of a CMS task and a Polygon problem; a Kattis or DOMjudge problem takes its short name from the "
                "name of its zip or directory: name PATH instead";
     if (is_kattis(r.form)) {
+        // The short name that problemtools and BAPCtools take (task_text.h).
         const std::string name = kattis_short_name(*r.out);
-        if (name.empty() || name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string::npos)
+        if (!kattis_short_name_fault(name).empty())
             return "--out: '" + name + "' is the problem's short name, which problemtools and BAPCtools take only "
                    "in lower-case letters and digits: name PATH so";
     } else {
@@ -264,6 +258,9 @@ std::string read_statement(const package_request& r, statement_file& file) {
                                                                     : statement_file::text;
     if (file.form != statement_file::pdf && ends_with(name, ".pdf"))
         return name + ": not a PDF (it does not begin with %PDF-)";
+    // LaTeX, HTML or plain text: text alone (NUL and 0xFF bytes once went into problem.en.tex).
+    if (file.form != statement_file::pdf)
+        if (const std::string why = statement_text_fault(file.bytes); !why.empty()) return name + ": " + why;
     return "";
 }
 

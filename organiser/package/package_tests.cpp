@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
+#include "package/package_io.h"
 #include "validate/validation.h"
 
 namespace organiser {
@@ -71,14 +71,10 @@ std::string read_test_directory(const std::string& dir, std::vector<std::pair<st
     return "";
 }
 
+// Through read_file_start, which opens without blocking and refuses a FIFO or a
+// device before it reads.
 std::string read_test_file(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return path + ": cannot be opened";
-    bytes.assign(TEST_READ_LIMIT, '\0');
-    in.read(bytes.data(), std::streamsize(bytes.size()));
-    if (in.bad() || (!in && !in.eof())) return path + ": cannot be read";
-    bytes.resize(size_t(in.gcount()));
-    return "";
+    return read_file_start(path, bytes, TEST_READ_LIMIT, false);
 }
 
 }  // namespace organiser

@@ -223,6 +223,10 @@ std::string statement_pdf(const statement_source& source, std::string& pdf) {
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(append_to_string, &pdf, PAGE_WIDTH, PAGE_HEIGHT);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, source.title.c_str());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "derivative-judge package");
+    // A fixed creation date, not the clock's: a package is a function of its inputs, so
+    // that the same tests and flags give the same bytes (and a package can be remade
+    // and compared).
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, "1970-01-01T00:00:00Z");
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 0, 0, 0);
     {

@@ -64,6 +64,35 @@ std::string title_fault(std::string_view title) {
     return "";
 }
 
+std::string kattis_short_name_fault(std::string_view name) {
+    if (name.empty() || name.size() > NAME_MAX_LENGTH) return "a short name has 1 to 64 characters";
+    for (const char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return "problemtools takes a short name only of the letters a-z and the digits 0-9";
+    return "";
+}
+
+std::string kattis_short_name(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    const size_t slash = path.rfind('/');
+    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (name.ends_with(".zip")) name.remove_suffix(4);
+    return std::string(name);
+}
+
+std::string statement_text_fault(std::string_view text) {
+    for (size_t k = 0; k < text.size();) {
+        const auto c = static_cast<uint8_t>(text[k]);
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || c == 0x7F)
+            return "a control character (byte " + std::to_string(c) + ") at offset " + std::to_string(k) +
+                   "; a statement is text";
+        const size_t length = utf8_sequence(text, k);
+        if (length == 0) return "not UTF-8 text at offset " + std::to_string(k) + "; a statement is text";
+        k += length;
+    }
+    return "";
+}
+
 std::string yaml_quoted(std::string_view text) {
     std::string quoted = "\"";
     for (const char c : text) {

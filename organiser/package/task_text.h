@@ -19,6 +19,15 @@ std::string short_name_fault(std::string_view name);
 // else why not.
 std::string title_fault(std::string_view title);
 
+// Empty for a Kattis problem's short name as problemtools takes it: 1 to 64 of the
+// letters a-z and the digits 0-9; else why not.
+std::string kattis_short_name_fault(std::string_view name);
+// The short name of a Kattis package at `path`: its file name, without ".zip".
+std::string kattis_short_name(std::string_view path);
+// Empty for text that a statement can hold: UTF-8 with no control character but tab,
+// line ends and form feed; else why not, and where.
+std::string statement_text_fault(std::string_view text);
+
 // The text as a YAML double-quoted scalar, quotes included: it stays a string
 // whatever it holds ("yes", "123", "a: b").
 std::string yaml_quoted(std::string_view text);

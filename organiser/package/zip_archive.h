@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "package/package_files.h"
@@ -25,12 +26,22 @@ inline constexpr uint64_t MAX_ARCHIVE_SIZE = uint64_t{1} << 30;
 // or why it failed; a failed write leaves no archive.
 std::string write_zip(const package_files& files, const std::string& path);
 
-// Reads every file of the archive at `path`. Directory entries are not files: their
-// names (without the trailing '/') go to `directories` when it is given. Empty, or
-// why it cannot.
+// Reads every file of the archive at `path`. Directory entries, as `zip -r` makes
+// them, are not files: their names (without the trailing '/') go to `directories`
+// when it is given. Empty, or why it cannot: the first entry that a judge's unzip
+// would unpack otherwise than verify reads it (a backslash or any name that is no
+// plain relative path, a second entry of a name, a symbolic link or another
+// non-regular file by its Unix mode), an archive whose declared sizes pass the caps
+// above (refused before anything is inflated), and every entry read to its end, so
+// that libzip checks its CRC, with a length that must be the declared one. The
+// reasons are libzip's own where it finds them.
 std::string read_zip(const std::string& path, package_files& files, std::vector<std::string>* directories = nullptr);
 
 // Every directory that holds a file of the package, at any depth, in order.
 std::vector<std::string> parent_directories(const package_files& files);
+
+// The same for an archive held in memory (empty, or why it cannot, without a path).
+std::string read_zip_bytes(std::string_view bytes, package_files& files,
+                           std::vector<std::string>* directories = nullptr);
 
 }  // namespace organiser

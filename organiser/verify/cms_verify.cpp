@@ -27,17 +27,24 @@ constexpr uint64_t COUNT_LIMIT = 999999999;
 
 bool whole(const std::string& text, uint64_t& value) { return parse_count(text, COUNT_LIMIT, value); }
 
-bool positive_number(const yaml_value& v) { return !v.quoted && is_positive_decimal_text(v.text); }
+// Each value as CMS's loader takes it from PyYAML (YAML 1.1: "010" is 8, "yes" true).
+bool is_number(const yaml_value& v) { return v.kind == yaml_kind::integer || v.kind == yaml_kind::real; }
+bool positive_number(const yaml_value& v) { return is_number(v) && is_positive_decimal_text(v.value); }
 bool positive_whole(const yaml_value& v) {
     uint64_t n;
-    return !v.quoted && whole(v.text, n) && n > 0;
+    return v.kind == yaml_kind::integer && whole(v.value, n) && n > 0;
 }
-bool empty_string(const yaml_value& v) { return v.quoted && v.text.empty(); }
-bool short_name(const yaml_value& v) { return short_name_fault(v.text).empty(); }
-bool any_text(const yaml_value& v) { return !v.text.empty(); }
-bool token_mode(const yaml_value& v) { return v.text == "disabled" || v.text == "finite" || v.text == "infinite"; }
+bool is_string(const yaml_value& v) { return v.kind == yaml_kind::string; }
+bool empty_string(const yaml_value& v) { return is_string(v) && v.text.empty(); }
+bool short_name(const yaml_value& v) { return is_string(v) && short_name_fault(v.text).empty(); }
+bool any_text(const yaml_value& v) { return is_string(v) && !v.text.empty(); }
+// The loader splits the text at ',' (null is no public test, as "" is).
+bool test_list(const yaml_value& v) { return is_string(v) || v.kind == yaml_kind::null; }
+bool token_mode(const yaml_value& v) {
+    return is_string(v) && (v.text == "disabled" || v.text == "finite" || v.text == "infinite");
+}
 bool score_mode(const yaml_value& v) {
-    return v.text == "max" || v.text == "max_subtask" || v.text == "max_tokened_last";
+    return is_string(v) && (v.text == "max" || v.text == "max_subtask" || v.text == "max_tokened_last");
 }
 
 const key_rule KEYS[] = {
@@ -48,7 +55,7 @@ const key_rule KEYS[] = {
     {"n_input", positive_whole, "the number of tests, a whole number above 0"},
     {"infile", empty_string, "\"\": the tests on standard input"},
     {"outfile", empty_string, "\"\": the output on standard output"},
-    {"public_testcases", any_text, "the numbers of the public tests, such as \"0, 1\""},
+    {"public_testcases", test_list, "the numbers of the public tests as a text, such as \"0, 1\", \"all\" or \"\""},
     {"token_mode", token_mode, "disabled, finite or infinite"},
     {"score_mode", score_mode, "max, max_subtask or max_tokened_last"},
 };
@@ -97,8 +104,9 @@ verify_result verify_cms(const package_files& files) {
                 faults.push_back("task.yaml: line " + std::to_string(v->second.line) + ": " + rule.key + " is not " +
                                  rule.expected);
         }
-        if (yaml.count("n_input")) whole(yaml["n_input"].text, count);
-        if (yaml.count("public_testcases") && !public_tests(yaml["public_testcases"].text, count))
+        if (yaml.count("n_input") && positive_whole(yaml["n_input"])) whole(yaml["n_input"].value, count);
+        if (yaml.count("public_testcases") && test_list(yaml["public_testcases"]) &&
+            !public_tests(yaml["public_testcases"].text, count))
             faults.push_back("task.yaml: public_testcases names a test that is not among the n_input tests");
     }
 
@@ -127,10 +135,12 @@ verify_result verify_cms(const package_files& files) {
     if (!checker_file) {
         faults.push_back(std::string(CMS_CHECKER) + ": missing; without it CMS compares outputs byte for byte");
     } else if (scratch.path.empty()) {
-        faults.push_back("no scratch directory for the runs of the checker could be made");
+        result.machine_fault = "no scratch directory for the runs of the checker could be made";
         checker_file = nullptr;
     } else {
         checker = shipped_program(scratch, *checker_file, false, faults);
+        if (yaml.count("time_limit") && positive_number(yaml["time_limit"]))
+            checker.wall_seconds = wall_limit_for(yaml["time_limit"].value);
     }
 
     for (uint64_t k = 0; k < count; ++k) {
@@ -167,6 +177,7 @@ verify_result verify_cms(const package_files& files) {
         }
     }
     runs_finished(checker, faults);
+    result.machine_fault = scratch.machine_fault;
     result.summary = "a CMS task (italy_yaml) with " + std::to_string(count) +
                      " tests: every answer remade, every input valid, the checker accepts every answer and "
                      "refuses it changed";

@@ -46,11 +46,14 @@ struct test_pair {
 // The tests of data/GROUP/, by their name without the extension.
 using test_group = std::map<std::string, test_pair>;
 
+// A YAML file of the package, its scalars resolved as the version's tools resolve
+// them: YAML 1.1 as PyYAML for problemtools (the legacy version), 1.2 as BAPCtools
+// for 2025-09.
 const yaml_fields* read_yaml_file(const package_files& files, const std::string& path, yaml_fields& fields,
-                                  fault_list& faults) {
+                                  fault_list& faults, yaml_schema schema = yaml_schema::yaml_1_1) {
     const package_file* f = find_file(files, path);
     if (!f) return nullptr;
-    if (const std::string why = read_yaml_fields(f->bytes, fields); !why.empty()) {
+    if (const std::string why = read_yaml_fields(f->bytes, fields, schema); !why.empty()) {
         faults.push_back(path + ": " + why);
         return nullptr;
     }
@@ -59,7 +62,8 @@ const yaml_fields* read_yaml_file(const package_files& files, const std::string&
 
 // The legacy format's time limit: .timelimit, which DOMjudge reads (problemtools derives
 // its own); limits.time_limit is not a key of the version, and problemtools refuses it.
-void check_legacy_time_limit(const package_files& files, const yaml_fields& yaml, fault_list& faults) {
+// The limit's text, or "" where none is set.
+std::string check_legacy_time_limit(const package_files& files, const yaml_fields& yaml, fault_list& faults) {
     for (const auto& [key, value] : yaml) {
         if (!key.starts_with("limits.")) continue;
         const std::string limit = key.substr(7);
@@ -70,9 +74,10 @@ void check_legacy_time_limit(const package_files& files, const yaml_fields& yaml
     }
     if (const package_file* f = find_file(files, ".timelimit")) {
         const std::string seconds(f->bytes.substr(0, f->bytes.find('\n')));
-        if (!is_positive_decimal_text(seconds))
-            faults.push_back(".timelimit: '" + first_line(f->bytes) + "' is not a number of seconds");
+        if (is_positive_decimal_text(seconds)) return seconds;
+        faults.push_back(".timelimit: '" + first_line(f->bytes) + "' is not a number of seconds");
     }
+    return "";
 }
 
 // Each submission (a file of its verdict's directory, or a directory of it) within the
@@ -119,8 +124,9 @@ void check_repeated_samples(const std::map<std::string, test_group>& groups, fau
     }
 }
 
-// The checks of problem.yaml and of the time limit beside it; the version it names.
-const kattis_layout& check_problem_yaml(const package_files& files, fault_list& faults) {
+// The checks of problem.yaml and of the time limit beside it; the version it names, and
+// the time limit's text ("" where none is set).
+const kattis_layout& check_problem_yaml(const package_files& files, fault_list& faults, std::string& time_limit) {
     yaml_fields yaml;
     if (!find_file(files, "problem.yaml")) {
         faults.push_back("problem.yaml: missing; every Kattis problem package has one");
@@ -132,8 +138,15 @@ const kattis_layout& check_problem_yaml(const package_files& files, fault_list& 
         faults.push_back("problem.yaml: problem_format_version " + version->second.text +
                          ", which verify does not know: it checks the legacy version and 2025-09");
     const kattis_layout& layout = version != yaml.end() && version->second.text == "2025-09" ? V2025_09 : LEGACY;
+    if (!layout.legacy) {  // read again as BAPCtools reads it
+        yaml.clear();
+        if (!read_yaml_file(files, "problem.yaml", yaml, faults, yaml_schema::yaml_1_2)) return layout;
+    }
     const auto name = yaml.find("name");
-    if (name == yaml.end() || name->second.text.empty()) faults.push_back("problem.yaml: no name");
+    // A name, or a mapping of names by language.
+    if (name == yaml.end() || !((name->second.kind == yaml_kind::string && !name->second.text.empty()) ||
+                                name->second.kind == yaml_kind::mapping))
+        faults.push_back("problem.yaml: no name");
     if (!yaml.count("uuid"))
         faults.push_back(std::string("problem.yaml: no uuid, which problemtools and BAPCtools ask for") +
                          (layout.legacy ? "" : " (the 2025-09 format requires it)"));
@@ -142,14 +155,20 @@ const kattis_layout& check_problem_yaml(const package_files& files, fault_list& 
         if (validation == yaml.end() || validation->second.text != "custom")
             faults.push_back("problem.yaml: validation is not custom; the judging system would compare outputs "
                              "byte for byte instead of running output_validators/");
-        check_legacy_time_limit(files, yaml, faults);
+        time_limit = check_legacy_time_limit(files, yaml, faults);
     } else {
         const auto type = yaml.find("type");
         if (type == yaml.end() || type->second.text != "pass-fail")
             faults.push_back("problem.yaml: type is not pass-fail; the 2025-09 format requires a type");
+        // A number as the YAML reader resolves it ("2", "2.5"; "'2'" is a string).
         const auto limit = yaml.find("limits.time_limit");
-        if (limit != yaml.end() && !is_positive_decimal_text(limit->second.text))
-            faults.push_back("problem.yaml: limits.time_limit '" + limit->second.text + "' is not a number of seconds");
+        const bool number = limit != yaml.end() &&
+                            (limit->second.kind == yaml_kind::integer || limit->second.kind == yaml_kind::real) &&
+                            is_positive_decimal_text(limit->second.value);
+        if (number) time_limit = limit->second.value;
+        else if (limit != yaml.end())
+            faults.push_back("problem.yaml: line " + std::to_string(limit->second.line) + ": limits.time_limit '" +
+                             limit->second.text + "' is not a number of seconds");
         if (find_file(files, ".timelimit"))
             faults.push_back(".timelimit: not of the 2025-09 format, which has limits.time_limit (BAPCtools warns)");
     }
@@ -234,7 +253,8 @@ std::vector<std::string> validator_arguments(const package_files& files, const k
                                              const std::string& group, const char* key, fault_list& faults) {
     for (const std::string& path : {"data/" + group + "/" + layout.group_yaml, "data/" + std::string(layout.group_yaml)}) {
         yaml_fields yaml;
-        if (!read_yaml_file(files, path, yaml, faults)) continue;
+        if (!read_yaml_file(files, path, yaml, faults, layout.legacy ? yaml_schema::yaml_1_1 : yaml_schema::yaml_1_2))
+            continue;
         const auto flags = yaml.find(key);
         if (flags != yaml.end()) return arguments_of(flags->second.text);
     }
@@ -296,7 +316,9 @@ verify_result verify_kattis(const package_files& files, const std::vector<std::s
     verify_result result;
     fault_list& faults = result.faults;
     check_names(files, faults);
-    const kattis_layout& layout = check_problem_yaml(files, faults);
+    std::string time_limit;
+    const kattis_layout& layout = check_problem_yaml(files, faults, time_limit);
+    const double wall_seconds = wall_limit_for(time_limit);
     if (zip_directories) check_directory_entries(files, *zip_directories, faults);
 
     bool statement = false;
@@ -340,13 +362,17 @@ verify_result verify_kattis(const package_files& files, const std::vector<std::s
 
     scratch_dir scratch;
     if (scratch.path.empty()) {
-        faults.push_back("no scratch directory for the runs of the validators could be made");
+        result.machine_fault = "no scratch directory for the runs of the validators could be made";
         return result;
     }
     test_runs runs;
-    for (const package_file* p : inputs) runs.input_validators.push_back(shipped_program(scratch, *p, true, faults));
+    for (const package_file* p : inputs) {
+        runs.input_validators.push_back(shipped_program(scratch, *p, true, faults));
+        runs.input_validators.back().wall_seconds = wall_seconds;
+    }
     if (outputs.size() == 1) {
         runs.output_validator = shipped_program(scratch, *outputs[0], true, faults);
+        runs.output_validator.wall_seconds = wall_seconds;
         runs.has_output_validator = true;
     }
 
@@ -367,6 +393,7 @@ verify_result verify_kattis(const package_files& files, const std::vector<std::s
     }
     for (const runnable& v : runs.input_validators) runs_finished(v, faults);
     runs_finished(runs.output_validator, faults);
+    result.machine_fault = scratch.machine_fault;
     result.summary = std::string("a Kattis problem package") + (layout.legacy ? "" : " (version 2025-09)") + " with " +
                      std::to_string(counted[0]) + " sample and " + std::to_string(counted[1]) +
                      " secret tests: every answer remade, every input valid, the output validator accepts every "

@@ -17,6 +17,10 @@ namespace organiser {
 struct verify_result {
     fault_list faults;    // "FILE: what is wrong", one line each
     std::string summary;  // what was checked, when nothing is wrong
+    // What stopped the checks that is no fault of the package (a full disk under the
+    // scratch directory): the package is not verified, and the faults listed are the
+    // ones found before.
+    std::string machine_fault;
 };
 
 // A Kattis problem package (zip or directory), read into `files`, in either version of

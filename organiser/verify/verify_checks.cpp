@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
+#include "package/cleanup_on_signal.h"
 #include "package/elf_linkage.h"
+#include "package/package_io.h"
 #include "in_process_run.h"
 #include "package/package_tests.h"
 #include "validate/validation.h"
@@ -22,12 +23,19 @@ constexpr int MISBEHAVIOURS_LISTED = 3;
 scratch_dir::scratch_dir() {
     std::error_code error;
     std::string pattern = (fs::temp_directory_path(error) / "derivative-judge-verify-XXXXXX").string();
-    if (!error && ::mkdtemp(pattern.data())) path = pattern;
+    if (error) return;
+    hold_signals();  // made and registered together
+    if (::mkdtemp(pattern.data())) {
+        path = pattern;
+        handle = remove_on_signal(path);
+    }
+    release_signals();
 }
 
 scratch_dir::~scratch_dir() {
     std::error_code ignored;
     if (!path.empty()) fs::remove_all(path, ignored);
+    forget_on_signal(handle);
 }
 
 std::string shown_bytes(std::string_view bytes) {
@@ -108,7 +116,8 @@ std::string run_mode_fault(const package_file& program) {
 
 std::string scratch_file(const scratch_dir& scratch, const std::string& name, const std::string& bytes) {
     const std::string path = scratch.path + "/" + name;
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+    if (scratch.machine_fault.empty())
+        if (std::string why = write_file(path, bytes, 0600, true); !why.empty()) scratch.machine_fault = why;
     return path;
 }
 
@@ -134,19 +143,26 @@ void check_names(const package_files& files, fault_list& faults) {
 
 program_outcome run_shipped(runnable& program, const std::vector<std::string>& more, const std::string& input,
                             const scratch_dir& scratch, fault_list& faults) {
-    if (program.failed || program.path.empty()) return {false, -1, 0, "", "", ""};
+    if (program.failed || program.path.empty() || !scratch.machine_fault.empty()) return {false, -1, 0, "", "", ""};
     std::vector<std::string> argv{program.path};
     argv.insert(argv.end(), program.arguments.begin(), program.arguments.end());
     argv.insert(argv.end(), more.begin(), more.end());
-    const program_outcome o = run_program(argv, input, scratch.path + "/stdout", scratch.path + "/stderr");
+    const program_outcome o =
+        run_program(argv, input, scratch.path + "/stdout", scratch.path + "/stderr", program.wall_seconds);
     if (!o.started) {
         program.failed = true;
         faults.push_back(program.package_path + ": cannot be run: " + o.failure);
     }
+    if (o.timed_out) program.failed = true;
     return o;
 }
 
 std::string ending_of(const program_outcome& outcome) {
+    if (outcome.timed_out) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", outcome.wall_seconds);
+        return std::string("runs past its wall-clock limit of ") + seconds + " s and is stopped (not run again)";
+    }
     return outcome.exit_status >= 0 ? "ends with " + std::to_string(outcome.exit_status)
                                     : "is ended by signal " + std::to_string(outcome.signal);
 }

@@ -15,9 +15,14 @@ namespace organiser {
 
 using fault_list = std::vector<std::string>;
 
-// A scratch directory for the runs of one verify, removed with all it holds.
+// A scratch directory for the runs of one verify, removed with all it holds, also
+// when a signal ends verify (cleanup_on_signal.h).
 struct scratch_dir {
     std::string path;  // empty when none could be made
+    // The first write into it that failed (a full disk, a quota): the machine's fault,
+    // not the package's. No program runs after it, and verify says so apart.
+    mutable std::string machine_fault;
+    int handle = -1;
     scratch_dir();
     ~scratch_dir();
     scratch_dir(const scratch_dir&) = delete;
@@ -55,7 +60,8 @@ struct runnable {
     std::string package_path;  // its path in the package, for messages
     std::string path;          // in the scratch directory; empty when it cannot run
     std::vector<std::string> arguments;
-    bool failed = false;       // it could not be started once: not tried again
+    bool failed = false;       // it could not be started once, or ran past its bound: not tried again
+    double wall_seconds = PROGRAM_WALL_SECONDS;  // its bound by the clock (wall_limit_for)
     int misbehaved = 0;        // runs whose outcome was not the one expected
 };
 
@@ -68,15 +74,19 @@ runnable shipped_program(const scratch_dir& scratch, const package_file& program
 // "../x" or "/x").
 void check_names(const package_files& files, fault_list& faults);
 
-// Writes bytes to a file of the scratch directory; its path.
+// Writes bytes to a file of the scratch directory; its path. A write that fails is
+// recorded as the scratch directory's machine_fault.
 std::string scratch_file(const scratch_dir& scratch, const std::string& name, const std::string& bytes);
 
 // Runs the program with its arguments followed by `more`; a fault is added to `faults`
-// the first time it cannot be started, and the outcome's `started` is false then.
+// the first time it cannot be started, and the outcome's `started` is false then. A
+// run past the program's wall-clock bound is stopped, and the program not run again.
+// After a machine fault nothing runs (`started` false, no fault).
 program_outcome run_shipped(runnable& program, const std::vector<std::string>& more, const std::string& input,
                             const scratch_dir& scratch, fault_list& faults);
 
-// How a run ended, for a message: "ends with 43", "is ended by signal 9".
+// How a run ended, for a message: "ends with 43", "is ended by signal 9", "runs past
+// its wall-clock limit of 4 s and is stopped".
 std::string ending_of(const program_outcome& outcome);
 
 // A run of the program that did not end as expected: the fault is listed for the

@@ -159,11 +159,10 @@ inline std::vector<transcript_group> transcript_groups() {
         whole.push_back({"", std::to_string(x) + " " + std::to_string(n) + "\r\n"});
     }
 
-    // Larger whole numbers, up to 2^44, whose searches run the fast kernels; and some
-    // just below 2^46, whose searches pass up to 8 million candidates each, through
-    // many blocks of the stepping kernel (the task's 8 28 passes 93 million). Searches
-    // of 10^8 candidates and more are the divisor search's own tests: run here, under
-    // qemu-user they would take a minute.
+    // Larger whole numbers, up to 2^44, whose searches go by factoring; and some just
+    // below 2^46, whose searches pass up to 8 million candidates each (the task's 8 28
+    // passes 93 million). Searches of 10^8 candidates and more are the divisor search's
+    // own tests.
     auto& large = group("large");
     for (int k = 0; k < 60; ++k) {
         const uint64_t x = d.spread(uint64_t{1} << 24, uint64_t{1} << 44);
