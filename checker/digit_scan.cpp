@@ -1,6 +1,5 @@
 #include "digit_scan.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -11,8 +10,6 @@
 namespace checker {
 
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Eight bytes as one word, each byte a lane of 8 bits. A lane's top bit is a flag.
 constexpr uint64_t TOP_BITS = 0x8080808080808080u;
@@ -39,12 +36,18 @@ uint64_t non_digit_flags(uint64_t w) {
 // exactly when they are not all zero, and its own top bit is kept.
 uint64_t non_zero_flags(uint64_t x) { return (((x & LOW_BITS) + LOW_BITS) | x) & TOP_BITS; }
 
-// The position in memory of the first flagged byte of a word loaded by load_word.
+// The position in memory of the first flagged byte of a word loaded by load_word. The
+// bit scans of C++20's <bit> are the compiler's builtins, of which <bit> is made: the
+// checker's single-file form (files/check.cpp of a Polygon package) is compiled by
+// judging systems at g++'s default standard, gnu++17, which has no <bit>.
 std::size_t first_flagged_byte(uint64_t flags) {
-    if constexpr (std::endian::native == std::endian::little)
-        return std::size_t(std::countr_zero(flags)) / 8;
-    else
-        return std::size_t(std::countl_zero(flags)) / 8;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    return std::size_t(__builtin_ctzll(flags)) / 8;
+#elif defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return std::size_t(__builtin_clzll(flags)) / 8;
+#else
+#error "the byte order of the target is unknown"
+#endif
 }
 
 }  // namespace
@@ -91,7 +94,7 @@ std::size_t leading_digits(const char* p, std::size_t n) {
     std::size_t i = 0;
     for (; i + 32 <= n; i += 32) {
         const unsigned bits = non_digit_bits(load16(p + i)) | non_digit_bits(load16(p + i + 16)) << 16;
-        if (bits != 0) return i + std::size_t(std::countr_zero(bits));
+        if (bits != 0) return i + std::size_t(__builtin_ctz(bits));
     }
     return i + leading_digits_portable(p + i, n - i);
 }
@@ -102,7 +105,7 @@ std::size_t common_leading_digits(const char* a, const char* b, std::size_t n) {
         const __m128i a0 = load16(a + i), a1 = load16(a + i + 16);
         const unsigned bits = (non_digit_bits(a0) | unequal_bits(a0, load16(b + i))) |
                               (non_digit_bits(a1) | unequal_bits(a1, load16(b + i + 16))) << 16;
-        if (bits != 0) return i + std::size_t(std::countr_zero(bits));
+        if (bits != 0) return i + std::size_t(__builtin_ctz(bits));
     }
     return i + common_leading_digits_portable(a + i, b + i, n - i);
 }

@@ -13,6 +13,8 @@
 
 namespace checker {
 
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
 // The number of leading bytes of p[0, n) that are digits '0' to '9'.
 std::size_t leading_digits(const char* p, std::size_t n);
 

@@ -10,7 +10,6 @@ namespace checker {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }  // the "C" locale's white space
 
 // Where the bytes go. Each page touched for the first time costs a fault, some

@@ -6,9 +6,14 @@
 #
 # LIST names a CMake file that sets SOURCES (the .cpp files, in the build's order) and
 # INCLUDE_DIRS (where a quoted include is looked for after the including file's own
-# directory). Each source is copied whole; each quoted include is replaced by the
-# header's text at its first occurrence and dropped after that, as `#pragma once`
-# (which is dropped too) would have it. Angle-bracket includes stay as they are. A
+# directory), and may set KEEP_INCLUDES (quoted includes that stay as they are: a
+# header that the judging system supplies, such as testlib.h), BANNER (the generated
+# file's opening comment, in place of the solver's) and STRIP_COMMENT_LINES (every
+# line that is only a // comment left out, for a judging system's limit on the size of
+# a source; a file that holds a raw string literal is kept whole, since a line of the
+# literal may begin with //). Each source is copied
+# whole; each quoted include is replaced by the header's text at its first occurrence
+# and dropped after that, as `#pragma once` (which is dropped too) would have it. Angle-bracket includes stay as they are. A
 # header first included inside a preprocessor conditional is therefore only sound if
 # every other include of it sits in the same branch: the solver's two working-format
 # implementations are each included once, by ext80.h, which is the only such case.
@@ -40,6 +45,10 @@ function(expand path)
   get_filename_component(file_name "${path}" NAME)
   file(READ "${path}" content)
   string(REGEX REPLACE "(^|\n)#pragma once[^\n]*\n" "\\1" content "${content}")
+  if(STRIP_COMMENT_LINES AND NOT content MATCHES "R\"")
+    string(REGEX REPLACE "^[ \t]*//[^\n]*\n" "" content "${content}")
+    string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" content "${content}")
+  endif()
   string(APPEND text "// ---- ${file_name} ----\n")
   while(TRUE)
     string(REGEX MATCH "(^|\n)#include \"([^\"]+)\"[^\n]*\n" line "${content}")
@@ -55,6 +64,11 @@ function(expand path)
     string(SUBSTRING "${content}" 0 ${prefix_end} prefix)
     string(SUBSTRING "${content}" ${rest_start} -1 content)
     string(APPEND text "${prefix}")
+    if(header IN_LIST KEEP_INCLUDES)
+      string(SUBSTRING "${line}" ${lead} -1 kept)
+      string(APPEND text "${kept}")
+      continue()
+    endif()
     resolve("${header}" "${dir}" header_path)
     if(NOT header_path IN_LIST emitted)
       list(APPEND emitted "${header_path}")
@@ -72,9 +86,13 @@ foreach(source IN LISTS SOURCES)
   expand("${source}")
 endforeach()
 
-set(banner "// Made at build time by cmake/amalgamate.cmake from the sources of the program: each\n")
-string(APPEND banner "// source file whole, each header at its first include. Builds with one command,\n")
-string(APPEND banner "// C++17 or later, for example: g++ -O2 -std=gnu++17 -static -o solver solver.cpp\n\n")
+if(DEFINED BANNER)
+  set(banner "${BANNER}")
+else()
+  set(banner "// Made at build time by cmake/amalgamate.cmake from the sources of the program: each\n")
+  string(APPEND banner "// source file whole, each header at its first include. Builds with one command,\n")
+  string(APPEND banner "// C++17 or later, for example: g++ -O2 -std=gnu++17 -static -o solver solver.cpp\n\n")
+endif()
 set(text "${banner}${text}")
 
 include("${CMAKE_CURRENT_LIST_DIR}/write_if_changed.cmake")

@@ -31,15 +31,22 @@ endif()
 
 set(debian_dir ${CMAKE_BINARY_DIR}/debian)
 # The copyright file: the holders and the licence's text from LICENSE, the text as a
-# field's continuation lines (an empty line written as " .").
-file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
-if(NOT license MATCHES "Copyright \\(c\\) ([^\n]+)\n\n(.*)$")
-  message(FATAL_ERROR "LICENSE: no line 'Copyright (c) YEARS HOLDERS' followed by an empty line and the licence")
-endif()
-set(copyright_holders "${CMAKE_MATCH_1}")
-string(STRIP "${CMAKE_MATCH_2}" license_text)
-string(REPLACE "\n\n" "\n.\n" license_text "${license_text}")
-string(REPLACE "\n" "\n " license_text " ${license_text}")
+# field's continuation lines (an empty line written as " ."); and the same of testlib's
+# licence (third_party/testlib/LICENSE), since derivative-judge carries testlib.h and
+# writes it into every Polygon package.
+function(copyright_of license_file holders text)
+  file(READ ${license_file} license)
+  if(NOT license MATCHES "Copyright \\(c\\) ([^\n]+)\n\n(.*)$")
+    message(FATAL_ERROR "${license_file}: no line 'Copyright (c) YEARS HOLDERS' followed by an empty line and the licence")
+  endif()
+  set(${holders} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  string(STRIP "${CMAKE_MATCH_2}" license_text)
+  string(REPLACE "\n\n" "\n.\n" license_text "${license_text}")
+  string(REPLACE "\n" "\n " license_text " ${license_text}")
+  set(${text} "${license_text}" PARENT_SCOPE)
+endfunction()
+copyright_of(${PROJECT_SOURCE_DIR}/LICENSE copyright_holders license_text)
+copyright_of(${PROJECT_SOURCE_DIR}/third_party/testlib/LICENSE testlib_copyright_holders testlib_license_text)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${debian_dir}/copyright @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog ${debian_dir}/changelog @ONLY)
 
@@ -88,6 +95,9 @@ else()
     if(DERIVATIVE_JUDGE_PDF)
       string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libcairo2, libpango-1.0-0, libpangocairo-1.0-0, libglib2.0-0")
     endif()
+    if(DERIVATIVE_JUDGE_XML)
+      string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libxml2")
+    endif()
   endif()
 endif()
 # The statement's fonts, which fontconfig finds at run time: no library names them.
@@ -98,6 +108,9 @@ if(DERIVATIVE_JUDGE_PDF)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
   endif()
 endif()
+# verify compiles a Polygon package's checker and validator with g++, as its importers
+# do; every other verb runs without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "g++")
 include(CPack)
 
 # The package of a static build, checked by the test static.package (lintian's

@@ -17,10 +17,10 @@ struct code_location {
     uint16_t offset;
     // Written out, not defaulted, so that the sources stay C++17 for judges that
     // compile at that standard.
-    friend bool operator==(const code_location& a, const code_location& b) {
+    friend constexpr bool operator==(const code_location& a, const code_location& b) {
         return a.segment == b.segment && a.offset == b.offset;
     }
-    friend bool operator!=(const code_location& a, const code_location& b) { return !(a == b); }
+    friend constexpr bool operator!=(const code_location& a, const code_location& b) { return !(a == b); }
 };
 
 // POINT(name, segment, offset)

@@ -91,6 +91,9 @@ if(NOT copyright MATCHES "^Format: https://www\\.debian\\.org/doc/packaging-manu
 endif()
 expect_contains("${copyright}" "\nCopyright: ${holders}\nLicense: Expat\n" "copyright names other holders")
 expect_contains("${field_text}" "${license_text}" "copyright does not hold the licence of LICENSE")
+# testlib.h, which derivative-judge writes into Polygon packages, under its own licence.
+expect_contains("${copyright}" "\nFiles: third_party/testlib/*\nCopyright: 2015 Mike Mirzayanov\n"
+                "copyright does not name testlib's holder")
 
 run(changelog gzip -dc "${doc}/changelog.gz")
 if(NOT changelog MATCHES "^derivative-judge \\(${VERSION}\\) ")

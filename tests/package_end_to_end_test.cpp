@@ -854,7 +854,10 @@ TEST_F(PackageEndToEnd, KattisDirectory) {
                                            "--out", out});
     ASSERT_EQ(made.exit_status, 0) << made.errors;
     EXPECT_EQ(made.output, out + ": a Kattis problem package (directory) with 1 sample and 13 tests\n");
-    EXPECT_EQ(made.errors, "");
+    // (A build without Cairo and Pango, such as a cross build, says that it makes no PDF.)
+    if (organiser::statement_pdf_supported()) {
+        EXPECT_EQ(made.errors, "");
+    }
     EXPECT_EQ(fs::status(out + "/output_validators/derivative/run").permissions(), fs::perms(0755));
     EXPECT_EQ(fs::status(out + "/output_validators/derivative/build").permissions(), fs::perms(0755));
     EXPECT_EQ(fs::status(out + "/problem.yaml").permissions(), fs::perms(0644));

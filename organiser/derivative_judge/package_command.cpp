@@ -1,6 +1,6 @@
 // derivative-judge package: the whole task for a judging system in one command, a
-// Kattis problem package (a zip, or a directory) or a CMS task directory, built in
-// memory and written whole or not at all.
+// Kattis problem package (a zip, or a directory), a CMS task directory or a Polygon
+// package (a zip, or a directory), built in memory and written whole or not at all.
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include "package/kattis_package.h"
 #include "package/package_io.h"
 #include "package/package_tests.h"
+#include "package/polygon_package.h"
 #include "package/shipped_programs.h"
 #include "package/statement_html.h"
 #include "package/statement_pdf.h"
@@ -33,7 +34,7 @@ namespace {
 const char* const PROGRAM = "derivative-judge package";
 
 const char* const USAGE =
-    "usage: derivative-judge package [--format kattis|kattis-2025-09|cms] (--tests DIR | --seed S [--count N])\n"
+    "usage: derivative-judge package [--format kattis|kattis-2025-09|cms|polygon] (--tests DIR | --seed S [--count N])\n"
     "           [BOUNDS] [--samples DIR] [--sample-in-secret] [--name NAME] [--title TEXT]\n"
     "           [--time-limit SECONDS|auto] [--memory-limit MiB] [--statement FILE] [--strict-output] [--license L]\n"
     "           [--author TEXT] [--source TEXT] --out PATH\n"
@@ -51,6 +52,8 @@ const char* const USAGE =
     "                      the same in the version 2025-09 of the format, which BAPCtools\n"
     "                      reads\n"
     "  --format cms        a CMS task directory in the italy_yaml format\n"
+    "  --format polygon    a Polygon package, which Codeforces, ejudge, CMS and (converted)\n"
+    "                      DOMjudge import: a zip when PATH ends in .zip, else a directory\n"
     "  --tests DIR         the tests: DIR's .in files, in the order of their names, which\n"
     "                      the package keeps (038-heavy.in stays 038-heavy)\n"
     "  --seed S            the tests: the generator's set of seed S (--count N tests, 40 by\n"
@@ -58,23 +61,25 @@ const char* const USAGE =
     "  --samples DIR       the samples: DIR's .in files (the bundled sample, 12 3, by default)\n"
     "  --sample-in-secret  keep a test that repeats a sample among the secret tests (left\n"
     "                      out by default, since judging tools report it)\n"
-    "  --name NAME         cms: the task's short name, letters, digits, '-' and '_'\n"
+    "  --name NAME         cms, polygon: the task's short name, letters, digits, '-' and '_'\n"
     "                      (derivative); Kattis and DOMjudge take it from PATH's file name\n"
     "                      (without .zip), which must then be of a-z and 0-9 alone\n"
     "  --title TEXT        the title shown to contestants (Derivative)\n"
-    "  --time-limit S      seconds (cms: 1 by default; kattis: the system's own default), or\n"
+    "  --time-limit S      seconds (cms, polygon: 1 by default; kattis: the system's own\n"
+    "                      default), or\n"
     "                      auto: from measured runs, the slowest test of the solver and of a\n"
     "                      plain literal search (its candidates times the time of one, timed\n"
     "                      on this machine), times 5 and rounded up to a whole second, as\n"
     "                      problemtools' legacy defaults have it; said on standard error\n"
-    "  --memory-limit MiB  the memory limit, a whole number of MiB (cms: 256 by default;\n"
+    "  --memory-limit MiB  the memory limit, a whole number of MiB (cms, polygon: 256 by default;\n"
     "                      kattis: the system's own default)\n"
     "  --statement FILE    the statement: a PDF (copied as it is), LaTeX when FILE ends in\n"
     "                      .tex, HTML when it ends in .html or .htm, plain text otherwise; by\n"
     "                      default the task in this system's words. The package holds it as\n"
     "                      a PDF (kattis: problem_statement/problem.pdf, cms:\n"
-    "                      statement/statement.pdf), made from the same text as the LaTeX\n"
-    "                      and the HTML of a Kattis package (problem.en.tex, problem.html)\n"
+    "                      statement/statement.pdf, polygon: statements/.pdf/english/),\n"
+    "                      made from the same text as the LaTeX and the HTML of a Kattis\n"
+    "                      package (problem.en.tex, problem.html; polygon: the HTML too)\n"
     "  --strict-output     kattis: the output validator accepts only an output whose tokens\n"
     "                      are the answer's, white space aside (checker-kattis strict),\n"
     "                      instead of the task's rule of the first integer\n"
@@ -97,7 +102,7 @@ constexpr uint64_t MEMORY_LIMIT_MAX_MIB = 1048576;
 // The calibration of the literal search for --time-limit auto, as check's.
 constexpr double CALIBRATION_SECONDS = 0.05;
 
-enum class format { kattis, kattis_2025_09, cms };
+enum class format { kattis, kattis_2025_09, cms, polygon };
 
 const char* const LICENSES[] = {"unknown", "public domain", "cc0", "cc by", "cc by-sa", "educational", "permission"};
 
@@ -110,7 +115,7 @@ struct package_request {
     test_bounds bounds;
 };
 
-bool is_kattis(format f) { return f != format::cms; }
+bool is_kattis(format f) { return f == format::kattis || f == format::kattis_2025_09; }
 
 int failure(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", PROGRAM, message.c_str());
@@ -145,9 +150,12 @@ std::string parse(const std::vector<std::string>& args, package_request& r, bool
         const std::string& value = args[i + 1];
         i += 2;
         if (arg == "--format") {
-            if (value != "kattis" && value != "kattis-2025-09" && value != "cms")
-                return "--format takes kattis, kattis-2025-09 or cms, not '" + value + "'";
-            r.form = value == "kattis" ? format::kattis : value == "cms" ? format::cms : format::kattis_2025_09;
+            if (value != "kattis" && value != "kattis-2025-09" && value != "cms" && value != "polygon")
+                return "--format takes kattis, kattis-2025-09, cms or polygon, not '" + value + "'";
+            r.form = value == "kattis"  ? format::kattis
+                     : value == "cms"   ? format::cms
+                     : value == "polygon" ? format::polygon
+                                          : format::kattis_2025_09;
         } else if (arg == "--license") {
             if (std::find(std::begin(LICENSES), std::end(LICENSES), value) == std::end(LICENSES))
                 return "--license takes unknown, public domain, cc0, cc by, cc by-sa, educational or permission, not '" +
@@ -187,7 +195,7 @@ std::string parse(const std::vector<std::string>& args, package_request& r, bool
     if (r.bounds.crlf) return "--crlf: a package's tests end in LF, as judging systems want them";
     if (const std::string c = contradiction_in(r.bounds); !c.empty()) return c;
     if (r.name && is_kattis(r.form))
-        return "--name is the key of a CMS task; a Kattis or DOMjudge problem takes its short name from the "
+        return "--name is the key of a CMS task and a Polygon problem; a Kattis or DOMjudge problem takes its short name from the "
                "name of its zip or directory: name PATH instead";
     if (is_kattis(r.form)) {
         // The short name that problemtools and BAPCtools take (task_text.h).
@@ -199,7 +207,9 @@ std::string parse(const std::vector<std::string>& args, package_request& r, bool
         for (const auto& [flag, given] : {std::pair<const char*, bool>{"--license", r.license.has_value()},
                                           {"--author", r.author.has_value()}, {"--source", r.source.has_value()},
                                           {"--strict-output", r.strict_output}})
-            if (given) return std::string(flag) + " goes with a Kattis package; a CMS task has no place for it";
+            if (given)
+                return std::string(flag) + " goes with a Kattis package; a CMS task or a Polygon package has no "
+                                           "place for it";
     }
     for (const auto* text : {&r.author, &r.source})
         if (*text)
@@ -218,6 +228,9 @@ std::string parse(const std::vector<std::string>& args, package_request& r, bool
             return "--time-limit takes a number of seconds above 0 such as 1 or 2.5, or auto, not '" + *r.time_limit +
                    "'";
         r.time_limit = decimal_text(d);
+        uint64_t ms;
+        if (r.form == format::polygon)
+            if (const std::string why = polygon_time_limit_ms(*r.time_limit, ms); !why.empty()) return "--time-limit: " + why;
     }
     if (r.form == format::cms && form_of_path(*r.out) == package_form::zip)
         return "--format cms makes a directory, and " + *r.out + " ends in .zip";
@@ -323,7 +336,8 @@ std::string tests_of(const package_request& r, task_tests& tests) {
         for (const std::string& shortfall : set.shortfalls) std::fprintf(stderr, "%s: %s\n", PROGRAM, shortfall.c_str());
         if (set.tests.empty()) return "no test within the bounds";
         for (const generated_test& t : set.tests)
-            tests.secret.push_back({"generated " + t.name, test_name_of(t.name), t.bytes, answer_with_lf(t.answer)});
+            tests.secret.push_back(
+                {"generated " + t.name, test_name_of(t.name), t.bytes, answer_with_lf(t.answer), t.class_name});
     }
     // The samples must pass the validator without the bounds, which only the secret
     // tests carry.
@@ -337,7 +351,7 @@ std::string tests_of(const package_request& r, task_tests& tests) {
         if (std::string why = make_package_test(origin, input, r.bounds, tests.secret.back()); !why.empty()) return why;
         tests.secret.back().name = test_name_of(origin);
     }
-    if (r.form != format::cms)
+    if (is_kattis(r.form))
         for (const auto* group : {&tests.samples, &tests.secret})
             for (const package_test& t : *group)
                 if (const std::string why = test_name_fault(t.name); !why.empty()) return t.origin + ": " + why;
@@ -374,9 +388,11 @@ int package_command(const std::vector<std::string>& args) {
     statement_file statement;
     if (const std::string why = read_statement(r, statement); !why.empty()) return failure(why);
 
-    // The programs first: a build that cannot ship them stops before any work.
-    std::vector<std::string> names = is_kattis(r.form) ? std::vector<std::string>{"validator", "checker-kattis"}
-                                                       : std::vector<std::string>{"checker-cms"};
+    // The programs first: a build that cannot ship them stops before any work. (A
+    // Polygon package ships sources only.)
+    std::vector<std::string> names = is_kattis(r.form)          ? std::vector<std::string>{"validator", "checker-kattis"}
+                                     : r.form == format::cms    ? std::vector<std::string>{"checker-cms"}
+                                                                : std::vector<std::string>{};
     std::vector<std::string> programs(names.size());
     for (size_t k = 0; k < names.size(); ++k) {
         std::string path;
@@ -393,19 +409,28 @@ int package_command(const std::vector<std::string>& args) {
     bool double_fails = false;
     for (const auto* group : {&tests.samples, &tests.secret})
         for (const package_test& t : *group) double_fails = double_fails || double_solution_fails(t.input, t.answer);
-    if (is_kattis(r.form) && !double_fails)
+    if (r.form != format::cms && !double_fails)
         std::fprintf(stderr, "%s: no test tells the task solved in doubles apart, which problemtools would report as a "
-                             "wrong answer accepted: the package has no submissions/wrong_answer/\n", PROGRAM);
-    const package_files files = is_kattis(r.form)
-                                    ? kattis_package(task, tests, {programs[0], programs[1], double_fails}, version)
-                                    : cms_package(task, tests, programs[0]);
+                             "wrong answer accepted: the package has no %s\n",
+                     PROGRAM, r.form == format::polygon ? "wrong-answer solution" : "submissions/wrong_answer/");
+    package_files files;
+    if (r.form == format::polygon) {
+        if (const std::string why = polygon_package(task, tests, double_fails, files); !why.empty()) return failure(why);
+    } else {
+        files = is_kattis(r.form) ? kattis_package(task, tests, {programs[0], programs[1], double_fails}, version)
+                                  : cms_package(task, tests, programs[0]);
+    }
     if (const std::string why = write_package(files, *r.out, form); !why.empty()) return failure(why);
     const char* version_text = r.form == format::kattis_2025_09 ? ", version 2025-09" : "";
+    const bool cms = r.form == format::cms;
     std::printf("%s: %s%s%s with %zu sample%s and %zu tests\n", r.out->c_str(),
-                r.form == format::cms        ? "a CMS task"
-                : form == package_form::zip  ? "a Kattis problem package (zip"
-                                             : "a Kattis problem package (directory",
-                r.form == format::cms ? "" : version_text, r.form == format::cms ? "" : ")", tests.samples.size(), tests.samples.size() == 1 ? "" : "s", tests.secret.size());
+                cms                                  ? "a CMS task"
+                : r.form == format::polygon          ? (form == package_form::zip ? "a Polygon package (zip"
+                                                                                  : "a Polygon package (directory")
+                : form == package_form::zip          ? "a Kattis problem package (zip"
+                                                     : "a Kattis problem package (directory",
+                cms ? "" : version_text, cms ? "" : ")", tests.samples.size(), tests.samples.size() == 1 ? "" : "s",
+                tests.secret.size());
     return 0;
 }
 

@@ -19,18 +19,20 @@ const char* const USAGE =
     "usage: derivative-judge verify PATH\n"
     "\n"
     "Checks a package that derivative-judge package made, a Kattis problem package (a\n"
-    "zip or a directory, legacy or 2025-09) or a CMS task directory, as its judging\n"
-    "system would: the names and keys the format needs; LF line ends in the tests;\n"
-    "shipped programs statically linked, run files and build scripts executable; the\n"
-    "code limit; a zip's directory entries; every answer remade by the solver's library\n"
-    "and compared byte for byte; the package's input validator run on every input (42),\n"
-    "and its output validator (with its group's flags) or checker run on every answer as\n"
-    "a contestant's output (accepted) and on a copy with the first integer changed\n"
-    "(refused); each run within a wall-clock limit of 4 times the package's time limit\n"
-    "(at least 1 s; 60 s where it sets none). A zip is read as unzip would unpack it,\n"
-    "and refused where unzip would unpack it otherwise: a bad CRC or length, a name\n"
-    "twice, a symbolic link, a backslash or a name outside the package. Ctrl-C leaves\n"
-    "nothing behind.\n"
+    "zip or a directory, legacy or 2025-09), a CMS task directory or a Polygon package\n"
+    "(a zip or a directory), as its judging system would: the names and keys the format\n"
+    "needs; LF line ends in the tests; shipped programs statically linked, run files and\n"
+    "build scripts executable; the code limit; a zip's directory entries; every answer\n"
+    "remade by the solver's library and compared byte for byte; the package's input\n"
+    "validator run on every input (42; a Polygon package's, 0), and its output validator\n"
+    "(with its group's flags) or checker run on every answer as a contestant's output\n"
+    "(accepted) and on a copy with the first integer changed (refused); each run within a\n"
+    "wall-clock limit of 4 times the package's time limit (at least 1 s; 60 s where it\n"
+    "sets none). A Polygon package's checker and validator are compiled from their\n"
+    "sources with the g++ on PATH, beside the package's testlib.h, as its importers\n"
+    "compile them. A zip is read as unzip would unpack it, and refused where unzip would\n"
+    "unpack it otherwise: a bad CRC or length, a name twice, a symbolic link, a\n"
+    "backslash or a name outside the package. Ctrl-C leaves nothing behind.\n"
     "\n"
     "One line on standard output for each fault found. Exit status: 0 when there is none\n"
     "(one line says what was checked), 1 when there are faults or PATH cannot be read\n"
@@ -53,16 +55,21 @@ int verify_command(const std::vector<std::string>& args) {
         std::fprintf(stderr, "%s: %s\n", PROGRAM, why.c_str());
         return 1;
     }
-    const bool cms = !find_file(files, "problem.yaml") && find_file(files, "task.yaml");
-    if (!cms && form == package_form::directory && !find_file(files, "problem.yaml")) {
-        std::fprintf(stderr, "%s: %s holds neither problem.yaml (a Kattis problem package) nor task.yaml (a CMS task)\n",
+    const bool kattis = find_file(files, "problem.yaml");
+    const bool cms = !kattis && find_file(files, "task.yaml");
+    const bool polygon = !kattis && !cms && find_file(files, "problem.xml");
+    if (!kattis && !cms && !polygon && form == package_form::directory) {
+        std::fprintf(stderr,
+                     "%s: %s holds neither problem.yaml (a Kattis problem package), task.yaml (a CMS task) nor "
+                     "problem.xml (a Polygon package)\n",
                      PROGRAM, path.c_str());
         return 1;
     }
-    verify_result result =
-        cms ? verify_cms(files) : verify_kattis(files, form == package_form::zip ? &zip_directories : nullptr);
+    verify_result result = cms       ? verify_cms(files)
+                           : polygon ? verify_polygon(files)
+                                     : verify_kattis(files, form == package_form::zip ? &zip_directories : nullptr);
     // A Kattis problem is named by its zip or directory, as problemtools names it.
-    if (!cms)
+    if (!cms && !polygon)
         if (const std::string why = kattis_short_name_fault(kattis_short_name(path)); !why.empty())
             result.faults.insert(result.faults.begin(),
                                  path + ": '" + kattis_short_name(path) + "', the problem's short name: " + why);

@@ -46,7 +46,7 @@ test_set generate_test_set(uint64_t seed, int count, const test_bounds& bounds) 
             }
             taken.insert(*fill.test);
             set.tests.push_back({test_number(set.tests.size(), size_t(count)) + "-" + info_of(c).name + ".in",
-                                 std::move(*fill.test), std::move(fill.answer)});
+                                 std::move(*fill.test), std::move(fill.answer), info_of(c).name});
             ++made;
         }
         if (made < per_class[size_t(k)])

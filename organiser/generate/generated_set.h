@@ -20,6 +20,7 @@ struct generated_test {
     std::string name;    // NNN-CLASS.in, NNN the test's test_number in the set's count
     std::string bytes;   // valid within the bounds
     std::string answer;  // the solver's answer to it, as the validation that kept it made it
+    std::string class_name;  // the name of its class
 };
 
 struct test_set {

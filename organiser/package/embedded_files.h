@@ -23,8 +23,20 @@ std::span<const embedded_file> solver_sources();
 // It is C++17, so that it builds at g++'s and clang's default standard as well:
 // `g++ -x c++ -Wall -O2 -static -pipe solver.cpp`, `g++ -O2 -std=gnu++17 ...`.
 std::span<const embedded_file> solver_single_file();
+// The same without the lines that are only comments, under the 128 KiB that judging
+// systems allow a submission by default: a Polygon package's main solution.
+std::span<const embedded_file> solver_compact_single_file();
 
 // The task solved in doubles (double_solution.cpp and its header): a wrong answer.
 std::span<const embedded_file> double_solution_sources();
+// The same as one file, double.cpp.
+std::span<const embedded_file> double_solution_single_file();
+
+// The checker and the validator as one file each in testlib's form (check.cpp and
+// validator.cpp, from their own sources and a main for testlib), and testlib.h, which
+// they are written against.
+std::span<const embedded_file> checker_testlib_form();
+std::span<const embedded_file> validator_testlib_form();
+std::span<const embedded_file> testlib_header();
 
 }  // namespace organiser

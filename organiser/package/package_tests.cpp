@@ -22,7 +22,7 @@ std::string make_package_test(const std::string& origin, const std::string& inpu
                               package_test& test) {
     const verdict v = validate_test(input, bounds);
     if (!v.valid) return origin + ": " + v.reason;
-    test = {origin, "", input, answer_with_lf(v.answer)};
+    test = {origin, "", input, answer_with_lf(v.answer), ""};
     return "";
 }
 

@@ -17,6 +17,7 @@ struct package_test {
     std::string name;    // the test's name in a package, without .in: the organiser's own
     std::string input;
     std::string answer;  // LF
+    std::string class_name;  // a generated test's class; empty for a test from a file
 };
 
 struct task_tests {

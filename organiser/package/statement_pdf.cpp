@@ -10,6 +10,15 @@
 #include <memory>
 #include <tuple>
 
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig, which Pango asks for the fonts, keeps its configuration and caches for
+// the life of the process and never frees them: LeakSanitizer would end every run that
+// makes a PDF with a report of them (the sanitizer's hooks, read when the process
+// starts; the list of what was left out is not printed).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 namespace organiser {
 
 namespace {

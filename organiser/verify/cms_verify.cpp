@@ -10,7 +10,6 @@
 #include "validate/decimal.h"
 #include "verify/package_verify.h"
 #include "package/task_text.h"
-#include "validate/validation.h"
 #include "verify/yaml_fields.h"
 
 namespace organiser {
@@ -153,11 +152,7 @@ verify_result verify_cms(const package_files& files) {
             faults.push_back((in ? out_path : in_path) + ": missing; task.yaml counts " + std::to_string(count) + " tests");
             continue;
         }
-        // A valid test's answer is the one its validation made: the solver runs once.
-        const verdict v = validate_test(in->bytes, {});
-        if (!v.valid) faults.push_back(in_path + ": not valid: " + v.reason);
-        const std::string why = v.valid ? answer_fault(v.answer, out->bytes) : remade_answer_fault(in->bytes, out->bytes);
-        if (!why.empty()) faults.push_back(out_path + ": " + why);
+        check_test_and_answer(*in, *out, faults);
         if (!checker_file) continue;
         const std::optional<std::string> changed = with_first_integer_changed(out->bytes);
         if (!changed) faults.push_back(out_path + ": holds no integer");

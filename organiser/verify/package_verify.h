@@ -30,4 +30,7 @@ verify_result verify_kattis(const package_files& files, const std::vector<std::s
 // A CMS task in the italy_yaml format.
 verify_result verify_cms(const package_files& files);
 
+// A Polygon package (zip or directory).
+verify_result verify_polygon(const package_files& files);
+
 }  // namespace organiser

@@ -73,6 +73,13 @@ std::string remade_answer_fault(const std::string& input, const std::string& ans
     return answer_fault(o.answer, answer);
 }
 
+void check_test_and_answer(const package_file& input, const package_file& answer, fault_list& faults) {
+    const verdict v = validate_test(input.bytes, {});
+    if (!v.valid) faults.push_back(input.path + ": not valid: " + v.reason);
+    const std::string why = v.valid ? answer_fault(v.answer, answer.bytes) : remade_answer_fault(input.bytes, answer.bytes);
+    if (!why.empty()) faults.push_back(answer.path + ": " + why);
+}
+
 std::optional<std::string> with_first_integer_changed(const std::string& text) {
     size_t k = 0;
     while (k < text.size() && (text[k] == ' ' || (text[k] >= '\t' && text[k] <= '\r'))) ++k;

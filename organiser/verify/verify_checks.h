@@ -38,6 +38,11 @@ std::string remade_answer_fault(const std::string& input, const std::string& ans
 // The same for the solver's answer bytes (CR LF) already made.
 std::string answer_fault(const std::string& solver_answer, const std::string& answer);
 
+// The faults of a test and its answer by themselves: an input that is not valid by the
+// validator's rules (without bounds), an answer that is not the solver's. The solver
+// runs once: a valid test's validation made its answer.
+void check_test_and_answer(const package_file& input, const package_file& answer, fault_list& faults);
+
 // A copy of the text with its first integer (as the checker reads it) changed in its
 // last digit, so that it is another value; nothing when the text holds no integer.
 std::optional<std::string> with_first_integer_changed(const std::string& text);
