@@ -164,6 +164,7 @@ std::string code_limit_lines(const std::string& solver_cpp) {
 // A package is a function of its tests and flags: made again a moment later, in
 // another directory, the zip is the same bytes (no clock in the entries or the PDF).
 TEST_F(PackageEndToEnd, TheSameTestsMakeTheSameZip) {
+    SKIP_WITHOUT_STATIC_PROGRAMS();
     SKIP_WITHOUT_ZIP();
     fs::create_directories(dir + "/a");
     fs::create_directories(dir + "/b");
