@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "generated_sets.h"
 #include "memory_bound.h"
 #include "platform_expectations.h"
@@ -39,12 +40,7 @@ run_result validate(const std::string& input, std::vector<std::string> flags = {
     return run(VALIDATOR_PATH, std::move(flags), input);
 }
 
-std::string file_bytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
+using solver::testing::file_bytes;
 
 TEST(ValidatorEndToEnd, StatusAndReason) {
     const struct { std::string input; std::vector<std::string> flags; int status; std::string errors; } cases[] = {

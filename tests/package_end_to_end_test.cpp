@@ -33,6 +33,7 @@
 #include "package/package_io.h"
 #include "package/package_tests.h"
 #include "package/statement_pdf.h"
+#include "file_bytes.h"
 #include "run_program.h"
 #include "scratch_folder.h"
 #include "package/zip_archive.h"
@@ -66,12 +67,7 @@ const std::string SMALL_SET_FLAGS = "--max-candidates 5000000";
     if (!organiser::zip_supported() || std::string(UNZIP_PATH).empty())                   \
     GTEST_SKIP() << "this build has no libzip (a cross build), or unzip is not installed"
 
-std::string file_bytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
+using solver::testing::file_bytes;
 
 // Every regular file under a directory, by its path relative to it.
 std::map<std::string, std::string> tree(const fs::path& root) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "emulator.h"
+#include "file_bytes.h"
 #include "package/package_io.h"
 #include "package/polygon_package.h"
 #include "run_program.h"
@@ -32,12 +33,7 @@ using solver::testing::stderr_kind;
     GTEST_SKIP() << "under qemu-user a program of the target cannot start another one (no binfmt), and " \
                     "verify and these tests compile and run the package's sources"
 
-std::string file_bytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
+using solver::testing::file_bytes;
 
 void write_bytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

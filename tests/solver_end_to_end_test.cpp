@@ -12,6 +12,7 @@
 #include <string>
 
 #include "emulator.h"
+#include "file_bytes.h"
 #include "memory_bound.h"
 #include "platform_expectations.h"
 #include "run_program.h"
@@ -214,12 +215,7 @@ TEST(SolverEndToEnd, StandardOutputClosed) {
     EXPECT_EQ(run_program(SOLVER_PATH, o).exit_status, STREAM_NOT_OPEN);
 }
 
-std::string file_bytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
+using solver::testing::file_bytes;
 
 // Runs the solver on `input` with standard output an empty regular file; returns the
 // file's bytes after the run.
